@@ -1,0 +1,32 @@
+# make run   installs what is missing, builds, and starts the game in the current folder
+# make test  the same, then every test, headless
+
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DZORBEL_WERROR=ON
+endif
+
+.PHONY: run test build configure bootstrap format clean
+
+run: build
+	./$(BUILD_DIR)/zorbel2
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+configure: bootstrap
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+bootstrap:
+	@scripts/bootstrap
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR)

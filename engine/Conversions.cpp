@@ -1,0 +1,149 @@
+#include "Conversions.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace Conversions {
+namespace {
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The length of the number that starts at `from`: an optional sign, digits, an optional "." and
+// digits, with at least one digit. 0 when no number starts there.
+qsizetype NumberLength(const QString& text, qsizetype from)
+{
+    qsizetype at = from;
+    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+        ++at;
+    qsizetype digits = 0;
+    while (at < text.size() && IsDigit(text[at])) {
+        ++at;
+        ++digits;
+    }
+    if (at < text.size() && text[at] == u'.') {
+        qsizetype point = at++;
+        qsizetype fraction = 0;
+        while (at < text.size() && IsDigit(text[at])) {
+            ++at;
+            ++fraction;
+        }
+        if (fraction == 0)
+            at = digits > 0 ? point + 1 : point;
+        digits += fraction;
+    }
+    return digits > 0 ? at - from : 0;
+}
+
+// Converts a span that NumberLength has accepted.
+double ParseNumber(const QString& text, qsizetype from, qsizetype length)
+{
+    std::string ascii = text.mid(from, length).toStdString();
+    bool negative = false;
+    std::size_t start = 0;
+    if (ascii[0] == '+' || ascii[0] == '-') {
+        negative = ascii[0] == '-';
+        start = 1;
+    }
+    if (ascii.back() == '.')
+        ascii.pop_back();
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(ascii.data() + start, ascii.data() + ascii.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Too many digits for a double: huge when a whole part is there, else vanishingly small.
+        const std::string whole = ascii.substr(start, ascii.find('.') - start);
+        value = whole.find_first_not_of('0') == std::string::npos
+                    ? 0.0
+                    : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -value : value;
+}
+
+qsizetype SkipBlanks(const QString& text, qsizetype at)
+{
+    while (at < text.size() && IsBlank(text[at]))
+        ++at;
+    return at;
+}
+
+} // namespace
+
+QString IntegerText(std::int16_t value)
+{
+    return QString::number(value);
+}
+
+QString RealText(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    QString text = QString::number(value, 'g', 15);
+    if (!text.contains(u'e'))
+        return text;
+    // Very large or very small values: the same 15 digits, written out in full.
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    text = QString::number(value, 'f', std::max(0, 14 - exponent));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString SignedPositionText(double value)
+{
+    const QString text = RealText(value);
+    return text.startsWith(u'-') ? text : u' ' + text;
+}
+
+std::optional<double> StrictNumber(const QString& text)
+{
+    const qsizetype from = SkipBlanks(text, 0);
+    const qsizetype length = NumberLength(text, from);
+    if (length == 0 || SkipBlanks(text, from + length) != text.size())
+        return std::nullopt;
+    return ParseNumber(text, from, length);
+}
+
+double LeadingValue(const QString& text)
+{
+    const qsizetype from = SkipBlanks(text, 0);
+    const qsizetype length = NumberLength(text, from);
+    return length == 0 ? 0.0 : ParseNumber(text, from, length);
+}
+
+std::optional<std::int16_t> WholeNumber(const QString& text)
+{
+    const std::optional<double> number = StrictNumber(text);
+    if (!number)
+        return std::nullopt;
+    const double rounded = std::nearbyint(*number);
+    if (rounded < std::numeric_limits<std::int16_t>::min() ||
+        rounded > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
+double Fix(double value)
+{
+    return std::trunc(value);
+}
+
+QString CounterStep(const QString& text)
+{
+    return RealText(StrictNumber(text).value_or(0) + 1);
+}
+
+} // namespace Conversions

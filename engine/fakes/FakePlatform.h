@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Platform.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <random>
+
+// A scripted stand-in for the world around the rules. Random numbers come from a queue, then
+// from a fixed-seed generator; sounds start unless their path is listed as failing; every call
+// is logged in order.
+class FakePlatform : public Platform
+{
+public:
+    QList<double> randoms;
+    std::mt19937 generator{2024};
+    QStringList names;
+    QSet<QString> failingSounds;
+    bool soundsStart = true;
+
+    QStringList messages;
+    QStringList prompts;
+    QStringList played;
+    QStringList log;
+    std::function<void()> onAddtoFame;
+    std::function<void()> onShowHallofFame;
+
+    void MsgBox(const QString& text) override
+    {
+        messages << text;
+        log << QStringLiteral("MsgBox ") + text;
+    }
+
+    QString InputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override
+    {
+        prompts << prompt + u'|' + title + u'|' + defaultText;
+        log << QStringLiteral("InputBox");
+        return names.isEmpty() ? QString() : names.takeFirst();
+    }
+
+    bool sndPlaySound(const QString& path) override
+    {
+        played << path;
+        log << QStringLiteral("sndPlaySound ") + path;
+        return soundsStart && !failingSounds.contains(path);
+    }
+
+    void Randomize() override { log << QStringLiteral("Randomize"); }
+
+    double Rnd() override
+    {
+        if (!randoms.isEmpty())
+            return randoms.takeFirst();
+        return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+    }
+
+    void AddtoFame() override
+    {
+        log << QStringLiteral("AddtoFame");
+        if (onAddtoFame)
+            onAddtoFame();
+    }
+
+    void ShowHallofFame() override
+    {
+        log << QStringLiteral("ShowHallofFame");
+        if (onShowHallofFame)
+            onShowHallofFame();
+    }
+};

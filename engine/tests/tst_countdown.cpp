@@ -1,0 +1,92 @@
+#include "GameFixture.h"
+
+#include <QTest>
+
+using Field = GameDisplay::Field;
+
+class tst_Countdown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void passesExactlyThroughTheTenths_data();
+    void passesExactlyThroughTheTenths();
+    void singleTicks_data();
+    void singleTicks();
+    void endStopsTheCountdownBeforeTheHallOfFame();
+};
+
+void tst_Countdown::passesExactlyThroughTheTenths_data()
+{
+    QTest::addColumn<GameLength>("length");
+    QTest::newRow("60") << GameLength::Seconds60;
+    QTest::newRow("120") << GameLength::Seconds120;
+    QTest::newRow("300") << GameLength::Seconds300;
+}
+
+void tst_Countdown::passesExactlyThroughTheTenths()
+{
+    QFETCH(GameLength, length);
+    GameFixture game;
+    QVERIFY(game.start(Operation::Addition, "0", "9", length));
+    const int ticks = static_cast<int>(length) * 10;
+    QCOMPARE(game.text(Field::Counter), QString::number(ticks / 10));
+
+    for (int left = ticks - 1; left >= 0; --left) {
+        QVERIFY(game.platform.log.filter(QStringLiteral("AddtoFame")).isEmpty());
+        game.drill.CountdownTick();
+        QCOMPARE(game.text(Field::Counter), QStringLiteral("%1.%2").arg(left / 10).arg(left % 10));
+    }
+    QCOMPARE(game.platform.log, QStringList({"AddtoFame", "ShowHallofFame"}));
+    QVERIFY(!game.display.countdownRunning());
+}
+
+void tst_Countdown::singleTicks_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("to a whole second") << "1.1"
+                                       << "1.0" << false;
+    QTest::newRow("from a whole second") << "59.0"
+                                         << "58.9" << false;
+    QTest::newRow("start of a minute") << "60"
+                                       << "59.9" << false;
+    QTest::newRow("last tenth") << "0.1"
+                                << "0.0" << true;
+}
+
+void tst_Countdown::singleTicks()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, ends);
+    GameFixture game;
+    game.display.setCountdownRunning(true);
+    game.display.setText(Field::Counter, before);
+    game.drill.CountdownTick();
+    QCOMPARE(game.text(Field::Counter), after);
+    QCOMPARE(game.display.countdownRunning(), !ends);
+    QCOMPARE(game.platform.log.size(), ends ? 2 : 0);
+}
+
+void tst_Countdown::endStopsTheCountdownBeforeTheHallOfFame()
+{
+    GameFixture game;
+    QVERIFY(game.start(Operation::Addition, "0", "9"));
+    game.answerRight();
+    bool checked = false;
+    game.platform.onAddtoFame = [&] {
+        QCOMPARE(game.text(Field::Counter), QStringLiteral("0.0"));
+        QVERIFY(!game.display.countdownRunning());
+        QCOMPARE(game.text(Field::Score), QStringLiteral("100"));
+        checked = true;
+    };
+    for (int tick = 0; tick < 600; ++tick)
+        game.drill.CountdownTick();
+    QVERIFY(checked);
+    QCOMPARE(game.platform.log, QStringList({"AddtoFame", "ShowHallofFame"}));
+}
+
+QTEST_GUILESS_MAIN(tst_Countdown)
+#include "tst_countdown.moc"
