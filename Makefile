@@ -4,11 +4,12 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DZORBEL_WERROR=ON
 endif
 
-.PHONY: run test build configure bootstrap format clean
+.PHONY: run test build configure bootstrap format clean package install
 
 run: build
 	./$(BUILD_DIR)/zorbel2
@@ -30,3 +31,9 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB -B package
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
