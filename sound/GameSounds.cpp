@@ -1,0 +1,27 @@
+#include "GameSounds.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace GameSounds {
+
+QString Folder(const QString& programFolder)
+{
+    const QDir program(programFolder);
+    const QString beside = program.absoluteFilePath(QStringLiteral("sounds"));
+    if (QFileInfo(beside).isDir())
+        return QDir::cleanPath(beside);
+    return QDir::cleanPath(program.absoluteFilePath(QStringLiteral("../share/zorbel2/sounds")));
+}
+
+SoundSettings Defaults(const QString& folder)
+{
+    const QDir sounds(folder);
+    const auto wave = [&sounds](const char* name) {
+        return sounds.absoluteFilePath(QLatin1String(name) + QStringLiteral(".wav"));
+    };
+    return {QStringLiteral("Off"), wave("correct"), wave("incorrect"),
+            wave("bad"),           wave("ok"),      wave("perfect")};
+}
+
+} // namespace GameSounds

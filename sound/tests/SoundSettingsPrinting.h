@@ -1,0 +1,17 @@
+#pragma once
+
+#include "SoundSettings.h"
+
+#include <QMetaType>
+#include <QStringList>
+#include <QTest>
+
+// Lets tests hold sound settings in data tables and print them when a comparison fails.
+Q_DECLARE_METATYPE(SoundSettings)
+
+inline char* toString(const SoundSettings& settings)
+{
+    const QStringList lines{settings.SoundOnOff, settings.CorrectSound, settings.IncorrectSound,
+                            settings.BadSound,   settings.OKSound,      settings.Sound100};
+    return QTest::toString(lines.join(QStringLiteral(" | ")));
+}

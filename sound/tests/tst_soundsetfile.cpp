@@ -1,0 +1,197 @@
+#include "GameSounds.h"
+#include "SoundSetFile.h"
+#include "SoundSettingsPrinting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// "soundset.dat" as bytes and as a file, and where the game's own waves are found.
+class tst_SoundSetFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void read_data();
+    void read();
+    void writeEndsEachLineWithCrLf();
+    void roundTripKeepsEveryByte();
+    void loadFallsBackToTheDefaults_data();
+    void loadFallsBackToTheDefaults();
+    void saveReplacesTheFile();
+    void failedSaveKeepsWhatWasThere_data();
+    void failedSaveKeepsWhatWasThere();
+    void gameSoundsFolder_data();
+    void gameSoundsFolder();
+    void defaultsPlayTheGameSounds();
+};
+
+namespace {
+
+const SoundSettings Defaults{"Off",        "/d/correct.wav", "/d/incorrect.wav",
+                             "/d/bad.wav", "/d/ok.wav",      "/d/perfect.wav"};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void tst_SoundSetFile::read_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<SoundSettings>("expected");
+    const SoundSettings six{"On", "c.wav", "i.wav", "b.wav", "o.wav", "p.wav"};
+    QTest::newRow("six lines") << QByteArray("On\r\nc.wav\r\ni.wav\r\nb.wav\r\no.wav\r\np.wav\r\n")
+                               << six;
+    QTest::newRow("LF only") << QByteArray("On\nc.wav\ni.wav\nb.wav\no.wav\np.wav\n") << six;
+    QTest::newRow("no end after the last line")
+        << QByteArray("On\r\nc.wav\r\ni.wav\r\nb.wav\r\no.wav\r\np.wav") << six;
+    QTest::newRow("lines after the sixth")
+        << QByteArray("On\r\nc.wav\r\ni.wav\r\nb.wav\r\no.wav\r\np.wav\r\nmore\r\n") << six;
+    QTest::newRow("each line whole")
+        << QByteArray(" on \r\nC:\\My Sounds\\\"yes\", well.wav\r\n\r\n  \r\n,\r\n\"\"\r\n")
+        << SoundSettings{" on ", "C:\\My Sounds\\\"yes\", well.wav", "", "  ", ",", "\"\""};
+    QTest::newRow("two lines") << QByteArray("On\r\nmine.wav\r\n")
+                               << SoundSettings{"On",         "mine.wav",  "/d/incorrect.wav",
+                                                "/d/bad.wav", "/d/ok.wav", "/d/perfect.wav"};
+    QTest::newRow("one empty line")
+        << QByteArray("\r\n") << SoundSettings{"",           "/d/correct.wav", "/d/incorrect.wav",
+                                               "/d/bad.wav", "/d/ok.wav",      "/d/perfect.wav"};
+    QTest::newRow("empty") << QByteArray() << Defaults;
+}
+
+void tst_SoundSetFile::read()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(SoundSettings, expected);
+    QCOMPARE(SoundSetFile::Read(bytes, Defaults), expected);
+}
+
+void tst_SoundSetFile::writeEndsEachLineWithCrLf()
+{
+    QCOMPARE(SoundSetFile::Write({"Off", "a b.wav", "", "x,y", "\"q\"", "z"}),
+             QByteArray("Off\r\na b.wav\r\n\r\nx,y\r\n\"q\"\r\nz\r\n"));
+}
+
+void tst_SoundSetFile::roundTripKeepsEveryByte()
+{
+    const QByteArray bytes = QStringLiteral("On\r\n C:\\Wave Files\\a, \"b\".wav \r\n\r\n"
+                                            "sons/\u00e9t\u00e9.wav\r\n'\r\n\t\r\n")
+                                 .toLocal8Bit();
+    QCOMPARE(SoundSetFile::Write(SoundSetFile::Read(bytes, Defaults)), bytes);
+}
+
+void tst_SoundSetFile::loadFallsBackToTheDefaults_data()
+{
+    QTest::addColumn<bool>("aFolder");
+    QTest::newRow("no file") << false;
+    QTest::newRow("a folder in its place") << true;
+}
+
+void tst_SoundSetFile::loadFallsBackToTheDefaults()
+{
+    QFETCH(bool, aFolder);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(SoundSetFile::FileName);
+    if (aFolder)
+        QVERIFY(QDir().mkdir(path));
+    QCOMPARE(SoundSetFile::Load(path, Defaults), Defaults);
+}
+
+void tst_SoundSetFile::saveReplacesTheFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(SoundSetFile::FileName);
+    QVERIFY(
+        WriteAll(path, "On\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nextra\r\n"));
+    const SoundSettings saved{"Off", "new.wav", "", "b.wav", "o.wav", "p.wav"};
+    QString error;
+    QVERIFY(SoundSetFile::Save(path, saved, &error));
+    QCOMPARE(ReadAll(path), SoundSetFile::Write(saved));
+    QCOMPARE(SoundSetFile::Load(path, Defaults), saved);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{SoundSetFile::FileName});
+}
+
+void tst_SoundSetFile::failedSaveKeepsWhatWasThere_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a folder in its place") << "folder";
+    QTest::newRow("a read-only folder") << "read-only";
+}
+
+void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
+{
+    QFETCH(QString, where);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(SoundSetFile::FileName);
+    const QByteArray old = "On\r\na\r\nb\r\nc\r\nd\r\ne\r\n";
+    if (where == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QVERIFY(WriteAll(path, old));
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+        if (WriteAll(folder.filePath("probe"), "x")) {
+            QFile::remove(folder.filePath("probe"));
+            QFile::setPermissions(folder.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("This user writes into read-only folders");
+        }
+    }
+
+    QString error;
+    QVERIFY(!SoundSetFile::Save(path, Defaults, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(QFileInfo(path).isDir(), where == QStringLiteral("folder"));
+    if (where != QStringLiteral("folder"))
+        QCOMPARE(ReadAll(path), old);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
+             where == QStringLiteral("folder") ? 0 : 1);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void tst_SoundSetFile::gameSoundsFolder_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("sounds");
+    QTest::newRow("build tree") << "build"
+                                << "build/sounds";
+    QTest::newRow("installed") << "usr/bin"
+                               << "usr/share/zorbel2/sounds";
+    QTest::newRow("neither, as installed") << "opt/bin"
+                                           << "opt/share/zorbel2/sounds";
+}
+
+void tst_SoundSetFile::gameSoundsFolder()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, sounds);
+    QTemporaryDir root;
+    QDir tree(root.path());
+    QVERIFY(tree.mkpath("build/sounds"));
+    QVERIFY(tree.mkpath("usr/bin"));
+    QVERIFY(tree.mkpath("usr/share/zorbel2/sounds"));
+    QVERIFY(tree.mkpath("opt/bin"));
+    QCOMPARE(GameSounds::Folder(tree.filePath(program)), QDir::cleanPath(tree.filePath(sounds)));
+}
+
+void tst_SoundSetFile::defaultsPlayTheGameSounds()
+{
+    QCOMPARE(GameSounds::Defaults("/usr/share/zorbel2/sounds"),
+             SoundSettings({"Off", "/usr/share/zorbel2/sounds/correct.wav",
+                            "/usr/share/zorbel2/sounds/incorrect.wav",
+                            "/usr/share/zorbel2/sounds/bad.wav", "/usr/share/zorbel2/sounds/ok.wav",
+                            "/usr/share/zorbel2/sounds/perfect.wav"}));
+}
+
+QTEST_GUILESS_MAIN(tst_SoundSetFile)
+#include "tst_soundsetfile.moc"

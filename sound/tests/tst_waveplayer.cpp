@@ -1,0 +1,228 @@
+#include "WavePlayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <memory>
+
+// The wave player against SDL's disk audio driver, which writes what the device plays to a file
+// of the test's own.
+class tst_WavePlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void playsTheSamples_data();
+    void playsTheSamples();
+    void aNewSoundCutsTheOneStillPlaying();
+    void refusesWhatItCannotPlay_data();
+    void refusesWhatItCannotPlay();
+    void noOutputDevice_data();
+    void noOutputDevice();
+
+private:
+    QString output() const { return m_folder->filePath(QStringLiteral("device.raw")); }
+    QByteArray played() const;
+    QString write(const QString& name, const QByteArray& bytes) const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+namespace {
+
+QString GameWave(const char* name)
+{
+    return QStringLiteral(GAME_SOUNDS "/") + QLatin1String(name);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Le16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray Le32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// A PCM wave file: its format chunk, then a data chunk that declares dataLength bytes and holds
+// the samples given.
+QByteArray Wave(quint16 channels, quint32 rate, quint16 bits, const QByteArray& samples,
+                quint32 dataLength)
+{
+    const quint16 block = channels * bits / 8;
+    const QByteArray format = "fmt " + Le32(16) + Le16(1) + Le16(channels) + Le32(rate) +
+                              Le32(rate * block) + Le16(block) + Le16(bits);
+    const QByteArray data = "data" + Le32(dataLength) + samples;
+    return "RIFF" + Le32(4 + format.size() + data.size()) + "WAVE" + format + data;
+}
+
+QByteArray Wave(quint16 channels, quint32 rate, quint16 bits, const QByteArray& samples)
+{
+    return Wave(channels, rate, bits, samples, samples.size());
+}
+
+// A rising and falling 8-bit stereo ramp, nothing like silence or the game's own waves.
+QByteArray Ramp()
+{
+    QByteArray samples;
+    for (int i = 0; i < 4000; ++i)
+        samples += char(i % 200 + 20);
+    return samples;
+}
+
+// The contents of a chunk of a wave file.
+QByteArray Chunk(const QByteArray& wave, const char* id)
+{
+    for (qsizetype at = 12; at + 8 <= wave.size();) {
+        const quint32 length = qFromLittleEndian<quint32>(wave.constData() + at + 4);
+        if (wave.sliced(at, 4) == id)
+            return wave.sliced(at + 8, length);
+        at += 8 + length + length % 2;
+    }
+    return {};
+}
+
+// The samples of a wave file followed by some silence in its format, as a device that plays in
+// that format writes them.
+QByteArray PlayedAlone(const QByteArray& wave)
+{
+    const quint16 bits = qFromLittleEndian<quint16>(Chunk(wave, "fmt ").constData() + 14);
+    return Chunk(wave, "data") + QByteArray(64, bits == 8 ? char(0x80) : char(0));
+}
+
+} // namespace
+
+void tst_WavePlayer::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output()));
+    // One device buffer each 5 ms: playing runs about nine times faster than in real time.
+    qputenv("SDL_DISKAUDIODELAY", "5");
+}
+
+QByteArray tst_WavePlayer::played() const
+{
+    return ReadAll(output());
+}
+
+QString tst_WavePlayer::write(const QString& name, const QByteArray& bytes) const
+{
+    const QString path = m_folder->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+void tst_WavePlayer::playsTheSamples_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("a wave of the game's") << QStringList{GameWave("correct.wav")};
+    QTest::newRow("a path relative to the current folder") << QStringList{"copy.wav"};
+    QTest::newRow("another format after it") << QStringList{GameWave("incorrect.wav"), "ramp.wav"};
+}
+
+void tst_WavePlayer::playsTheSamples()
+{
+    QFETCH(QStringList, files);
+    QVERIFY(QFile::copy(GameWave("correct.wav"), m_folder->filePath("copy.wav")));
+    QVERIFY(!write("ramp.wav", Wave(2, 44100, 8, Ramp())).isEmpty());
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+
+    WavePlayer player;
+    for (const QString& file : files) {
+        const QByteArray expected = PlayedAlone(ReadAll(file));
+        QVERIFY(expected.size() > 1000);
+        QVERIFY(player.play(file));
+        QTRY_VERIFY_WITH_TIMEOUT(played().contains(expected), 10000);
+    }
+}
+
+void tst_WavePlayer::aNewSoundCutsTheOneStillPlaying()
+{
+    const QByteArray first = Chunk(ReadAll(GameWave("bad.wav")), "data");
+    const QByteArray second = Chunk(ReadAll(GameWave("correct.wav")), "data");
+    WavePlayer player;
+    QVERIFY(player.play(GameWave("bad.wav")));
+    QVERIFY(player.play(GameWave("correct.wav")));
+    QTRY_VERIFY_WITH_TIMEOUT(played().contains(second), 10000);
+    // Had the first sound played on, the second would only follow it whole.
+    QVERIFY(!played().contains(first));
+}
+
+void tst_WavePlayer::refusesWhatItCannotPlay_data()
+{
+    const QByteArray wave = ReadAll(GameWave("correct.wav"));
+    const QByteArray ramp = Ramp();
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("an empty path") << "" << QByteArray();
+    QTest::newRow("a missing file") << "missing.wav" << QByteArray();
+    QTest::newRow("a folder") << "." << QByteArray();
+    QTest::newRow("an empty file") << "empty.wav" << QByteArray("");
+    QTest::newRow("a text file") << "notes.wav" << QByteArray("Correct Problems:\r\nchime\r\n");
+    QTest::newRow("cut in its header") << "cut.wav" << wave.first(30);
+    QTest::newRow("cut in its samples") << "cut.wav" << wave.first(wave.size() / 2);
+    QTest::newRow("declaring more samples than it holds")
+        << "cut.wav" << Wave(2, 44100, 8, ramp, ramp.size() + 100);
+    QTest::newRow("no channels") << "odd.wav" << Wave(0, 44100, 8, ramp);
+    QTest::newRow("no read permission") << "locked.wav" << wave;
+}
+
+void tst_WavePlayer::refusesWhatItCannotPlay()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, contents);
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+    if (!contents.isNull())
+        QVERIFY(!write(path, contents).isEmpty());
+    if (path == QStringLiteral("locked.wav")) {
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        if (QFile(path).open(QIODevice::ReadOnly))
+            QSKIP("This user reads files without read permission");
+    }
+
+    WavePlayer player;
+    QVERIFY(!player.play(path));
+    QVERIFY(!QFile::exists(output()));
+}
+
+void tst_WavePlayer::noOutputDevice_data()
+{
+    QTest::addColumn<QByteArray>("driver");
+    QTest::addColumn<QString>("deviceFile");
+    QTest::newRow("no such driver") << QByteArray("no-such-driver") << QString();
+    QTest::newRow("a device that cannot open") << QByteArray("disk") << "missing/device.raw";
+}
+
+void tst_WavePlayer::noOutputDevice()
+{
+    QFETCH(QByteArray, driver);
+    QFETCH(QString, deviceFile);
+    qputenv("SDL_AUDIODRIVER", driver);
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_folder->filePath(deviceFile)));
+
+    WavePlayer player;
+    QVERIFY(!player.play(GameWave("correct.wav")));
+    QVERIFY(!player.play(GameWave("correct.wav")));
+}
+
+QTEST_GUILESS_MAIN(tst_WavePlayer)
+#include "tst_waveplayer.moc"
