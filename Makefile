@@ -1,5 +1,6 @@
 # make run   installs what is missing, builds, and starts the game in the current folder
 # make test  the same, then every test, headless
+# make bench the same, then the benchmarks against their floor; writes BENCHMARKS.md
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
@@ -9,13 +10,16 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DZORBEL_WERROR=ON
 endif
 
-.PHONY: run test build configure bootstrap format clean package install
+.PHONY: run test bench build configure bootstrap format clean package install
 
 run: build
 	./$(BUILD_DIR)/zorbel2
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+
+bench: build
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target bench
 
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
