@@ -87,19 +87,22 @@ QString RealText(double value)
 {
     if (value == 0)
         return QStringLiteral("0");
-    QString text = QString::number(value, 'g', 15);
-    if (!text.contains(u'e'))
+    const QString text = QString::number(value, 'g', 15);
+    const qsizetype e = text.indexOf(u'e');
+    if (e < 0)
         return text;
-    // Very large or very small values: the same 15 digits, written out in full.
-    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    text = QString::number(value, 'f', std::max(0, 14 - exponent));
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text;
+    // Very large or very small values: the same digits, with the point moved in place of the
+    // exponent. "d.ddde+N" has N + 1 digits before the point.
+    const bool negative = text.startsWith(u'-');
+    QString digits = text.mid(negative ? 1 : 0, e - (negative ? 1 : 0)).remove(u'.');
+    const int point = text.mid(e + 1).toInt() + 1;
+    if (point <= 0)
+        digits = QStringLiteral("0.") + QString(-point, u'0') + digits;
+    else if (point >= digits.size())
+        digits += QString(point - digits.size(), u'0');
+    else
+        digits.insert(point, u'.');
+    return negative ? u'-' + digits : digits;
 }
 
 QString SignedPositionText(double value)

@@ -41,6 +41,11 @@ void tst_Conversions::realText_data()
     QTest::newRow("29 of 100") << 29.0 / 100 * 100 << "29";
     QTest::newRow("large, no exponent") << 1e20 << "100000000000000000000";
     QTest::newRow("small, no exponent") << 0.000001234 << "0.000001234";
+    QTest::newRow("large, 15 digits") << 123456789012345678901.0 << "123456789012346000000";
+    QTest::newRow("huge, 15 digits")
+        << -7.1208211961309583e159 << "-712082119613096" + QString(145, u'0');
+    QTest::newRow("small, 15 digits") << 1.2345678901234567e-10 << "0.000000000123456789012346";
+    QTest::newRow("smallest double") << 5e-324 << "0." + QString(323, u'0') + "494065645841247";
 }
 
 void tst_Conversions::realText()
