@@ -47,9 +47,11 @@ bool WavePlayer::play(const QString& path)
 
 // An open, playing device that takes samples in the wave's own format, with nothing queued: the
 // device stays open while sounds keep its format, and SDL converts to what the hardware takes.
+// A device that went away (unplugged) is opened afresh.
 bool WavePlayer::ReadyFor(const SDL_AudioSpec& wave)
 {
-    if (m_device != 0 && SameFormat(m_deviceSpec, wave)) {
+    if (m_device != 0 && SameFormat(m_deviceSpec, wave) &&
+        SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING) {
         SDL_ClearQueuedAudio(m_device);
         return true;
     }
