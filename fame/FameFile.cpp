@@ -1,0 +1,155 @@
+#include "FameFile.h"
+
+#include "Conversions.h"
+#include "Operation.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <optional>
+
+namespace FameFile {
+
+namespace {
+
+const QString None = QStringLiteral("None");
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool IsLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+bool IsDelimiter(QChar c)
+{
+    return c == u',' || IsLineEnd(c);
+}
+
+// Passes over the comma or the line end (CR LF, LF or CR) at position at, if any.
+void SkipDelimiter(QStringView text, qsizetype& at)
+{
+    if (at >= text.size())
+        return;
+    const bool carriageReturn = text[at++] == u'\r';
+    if (carriageReturn && at < text.size() && text[at] == u'\n')
+        ++at;
+}
+
+// The field that starts at position at, which is left after the field's comma or line end;
+// nothing at the end of the text. A quoted field runs up to its closing quote, or up to the line
+// end when that quote is missing, and the rest up to the comma or line end is passed over; an
+// unquoted field runs up to the comma or line end, without blanks at either end. Blank lines
+// between lines of fields are passed over.
+std::optional<QString> NextField(QStringView text, qsizetype& at)
+{
+    const auto atEnd = [&] { return at >= text.size(); };
+    const bool lineStart = at == 0 || IsLineEnd(text[at - 1]);
+    for (;;) {
+        while (!atEnd() && IsBlank(text[at]))
+            ++at;
+        if (!lineStart || atEnd() || !IsLineEnd(text[at]))
+            break;
+        SkipDelimiter(text, at);
+    }
+    if (atEnd())
+        return std::nullopt;
+
+    QString field;
+    if (text[at] == u'"') {
+        const qsizetype begin = ++at;
+        while (!atEnd() && text[at] != u'"' && !IsLineEnd(text[at]))
+            ++at;
+        field = text.mid(begin, at - begin).toString();
+        while (!atEnd() && !IsDelimiter(text[at]))
+            ++at;
+    } else {
+        const qsizetype begin = at;
+        while (!atEnd() && !IsDelimiter(text[at]))
+            ++at;
+        field = text.mid(begin, at - begin).trimmed().toString();
+    }
+    SkipDelimiter(text, at);
+    return field;
+}
+
+// Whether three fields make an entry the game could have written: one of the operations and a
+// number as the score, or "None" in either.
+bool IsEntry(const FameEntry& entry)
+{
+    const bool operation =
+        entry.operation == None ||
+        std::any_of(std::begin(AllOperations), std::end(AllOperations),
+                    [&](Operation o) { return OperationName(o) == entry.operation; });
+    return operation && (entry.score == None || Conversions::StrictNumber(entry.score));
+}
+
+QString Quoted(QString field)
+{
+    field.replace(u'"', u'\'');
+    field.replace(u'\r', u' ');
+    field.replace(u'\n', u' ');
+    return u'"' + field + u'"';
+}
+
+} // namespace
+
+Tables Parse(const QByteArray& bytes)
+{
+    const QString text = QStringDecoder(QStringConverter::System).decode(bytes);
+    Tables tables;
+    qsizetype at = 0;
+    for (FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300}) {
+        for (FameEntry& place : *table) {
+            const std::optional<QString> name = NextField(text, at);
+            const std::optional<QString> operation = NextField(text, at);
+            const std::optional<QString> score = NextField(text, at);
+            if (!score)
+                return tables;
+            const FameEntry entry{*name, *operation, *score};
+            if (IsEntry(entry))
+                place = entry;
+        }
+    }
+    return tables;
+}
+
+QByteArray Format(const Tables& tables)
+{
+    QString text;
+    for (const FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300}) {
+        for (const FameEntry& entry : *table)
+            text += Quoted(entry.name) + u',' + Quoted(entry.operation) + u',' +
+                    Quoted(entry.score) + QStringLiteral("\r\n");
+    }
+    return QStringEncoder(QStringConverter::System).encode(text);
+}
+
+Tables Load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return Parse(file.readAll());
+}
+
+bool Save(const QString& path, const Tables& tables, QString& error)
+{
+    // Flushed before the commit, which would put a cut-off file in place when only the last
+    // write fails, as on a full disk. A file that is not committed is discarded.
+    const QByteArray bytes = Format(tables);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+        file.commit())
+        return true;
+    error = file.errorString();
+    return false;
+}
+
+} // namespace FameFile

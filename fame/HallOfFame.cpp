@@ -1,0 +1,97 @@
+#include "HallOfFame.h"
+
+#include "Conversions.h"
+#include "Operation.h"
+
+#include <algorithm>
+
+using Conversions::LeadingValue;
+using Field = GameDisplay::Field;
+
+HallOfFame::HallOfFame(Drill& drill) : m_drill(drill) {}
+
+void HallOfFame::LoadFame()
+{
+    const FameFile::Tables tables = FameFile::Load(FileName);
+    modDeclarations& d = declarations();
+    d.Fame60 = tables.Fame60;
+    d.Fame120 = tables.Fame120;
+    d.Fame300 = tables.Fame300;
+}
+
+void HallOfFame::SaveFame()
+{
+    const modDeclarations& d = declarations();
+    Write({d.Fame60, d.Fame120, d.Fame300});
+}
+
+void HallOfFame::ClearFame()
+{
+    Write({});
+}
+
+void HallOfFame::Write(const FameFile::Tables& tables)
+{
+    QString error;
+    if (!FameFile::Save(FileName, tables, error))
+        m_drill.platform().MsgBox(
+            QStringLiteral(
+                "The Hall of Fame could not be saved: %1. The file %2 is left as it was.")
+                .arg(error, FileName));
+}
+
+FameTable* HallOfFame::TableOfLength()
+{
+    modDeclarations& d = declarations();
+    switch (d.TimedLength) {
+    case 60:
+        return &d.Fame60;
+    case 120:
+        return &d.Fame120;
+    case 300:
+        return &d.Fame300;
+    }
+    return nullptr;
+}
+
+void HallOfFame::AddtoFame()
+{
+    LoadFame();
+
+    modDeclarations& d = declarations();
+    const GameDisplay& display = m_drill.display();
+    const QString percent = display.text(Field::Percent);
+    const double rating = LeadingValue(percent.left(percent.indexOf(u'%') + 1));
+    if (rating == 100)
+        d.NextSound = d.Sound100;
+    if (rating > 49 && rating < 100)
+        d.NextSound = d.OKSound;
+    if (rating < 50)
+        d.NextSound = d.BadSound;
+    m_drill.PlaySound();
+
+    FameTable* table = TableOfLength();
+    if (!table)
+        return;
+    const QString score = display.text(Field::Score);
+    const auto rank = std::find_if(table->begin(), table->end(), [&](const FameEntry& entry) {
+        return LeadingValue(score) > LeadingValue(entry.score) ||
+               entry.score == QStringLiteral("None");
+    });
+    if (rank == table->end())
+        return;
+
+    const QString name = m_drill.platform().InputBox(
+        QStringLiteral("Congradulations! You made it to the Hall of Fame! Please enter your name!"),
+        QStringLiteral("Hall Of Fame"), QStringLiteral("************"));
+
+    QString operation;
+    for (Operation candidate : AllOperations) {
+        if (display.text(Field::OperationSymbol) == OperationSymbol(candidate))
+            operation = OperationName(candidate);
+    }
+
+    std::move_backward(rank, table->end() - 1, table->end());
+    *rank = {name, operation, score};
+    SaveFame();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Drill.h"
+#include "FameFile.h"
+
+// The Hall of Fame of the running game: "fame.dat" in the current folder read into and written
+// from the three tables of the shared state, and the rating and entry at the end of a timed game.
+class HallOfFame
+{
+public:
+    static inline const QString FileName = QStringLiteral("fame.dat");
+
+    explicit HallOfFame(Drill& drill);
+
+    void LoadFame();
+    void SaveFame();
+    // Empties all three tables in the file; the tables in memory stay as they are.
+    void ClearFame();
+    void AddtoFame();
+
+    modDeclarations& declarations() { return m_drill.declarations(); }
+
+private:
+    FameTable* TableOfLength();
+    void Write(const FameFile::Tables& tables);
+
+    Drill& m_drill;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "HallOfFame.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// The Hall of Fame window: the ten best results of one game length, chosen with three option
+// buttons, and a button that empties all three tables. It opens on the 60-second table, freshly
+// read from the file, and is destroyed when closed.
+class frmHallofFame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmHallofFame(Drill& drill, QWidget* parent = nullptr);
+
+    void UpdateFame();
+
+private:
+    void Form_Load();
+    void ShowTable(const FameTable& table);
+    void cmdClear_Click();
+
+    HallOfFame m_fame;
+    std::array<QLabel*, FameRanks> Name{};
+    std::array<QLabel*, FameRanks> Oper{};
+    std::array<QLabel*, FameRanks> Score{};
+    QRadioButton* opt60;
+    QRadioButton* opt120;
+    QRadioButton* opt300;
+    QPushButton* cmdClear;
+    QPushButton* cmdDone;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Drill.h"
+#include "FakePlatform.h"
+#include "FameFile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Tables written as a list of the places that are not free, each
+// "length/rank=name|operation|score", for instance "120/3=Ann|Addition|900".
+inline FameFile::Tables TablesOf(const QStringList& places)
+{
+    FameFile::Tables tables;
+    for (const QString& place : places) {
+        const QString key = place.section(u'=', 0, 0);
+        const QStringList fields = place.section(u'=', 1).split(u'|');
+        const int length = key.section(u'/', 0, 0).toInt();
+        FameTable& table = length == 60    ? tables.Fame60
+                           : length == 120 ? tables.Fame120
+                                           : tables.Fame300;
+        table.at(key.section(u'/', 1).toInt() - 1) = {fields.at(0), fields.at(1), fields.at(2)};
+    }
+    return tables;
+}
+
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The engine on a scripted platform, working in an empty folder of its own as the current folder.
+struct FameFixture
+{
+    QTemporaryDir folder;
+    QString previousFolder = QDir::currentPath();
+    modDeclarations decl;
+    GameDisplay display;
+    FakePlatform platform;
+    Drill drill{decl, display, platform};
+
+    FameFixture() { QDir::setCurrent(folder.path()); }
+    ~FameFixture() { QDir::setCurrent(previousFolder); }
+
+    FameFile::Tables tables() const { return {decl.Fame60, decl.Fame120, decl.Fame300}; }
+    QByteArray fameBytes() const { return ReadBytes(QStringLiteral("fame.dat")); }
+    bool writeFame(const FameFile::Tables& tables) const
+    {
+        return WriteBytes(QStringLiteral("fame.dat"), FameFile::Format(tables));
+    }
+};

@@ -1,0 +1,337 @@
+#include "FameTesting.h"
+#include "HallOfFame.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using Field = GameDisplay::Field;
+
+class tst_FameEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadFameLeavesTheFileAlone_data();
+    void loadFameLeavesTheFileAlone();
+    void rankAndShift_data();
+    void rankAndShift();
+    void entryFields_data();
+    void entryFields();
+    void ratingSound_data();
+    void ratingSound();
+    void clearFame();
+    void failedSave_data();
+    void failedSave();
+};
+
+static const QString Prompt = QStringLiteral("Congradulations! You made it to the Hall of Fame! "
+                                             "Please enter your name!|Hall Of Fame|************");
+
+// Tables whose other two lengths hold an entry each, so that a change to them shows.
+static FameFile::Tables Neighbours()
+{
+    return TablesOf({"60/1=Sixty|Division|60", "120/1=OneTwenty|Division|120",
+                     "300/1=ThreeHundred|Division|300"});
+}
+
+static FameTable& TableOf(FameFile::Tables& tables, int length)
+{
+    return length == 60 ? tables.Fame60 : length == 120 ? tables.Fame120 : tables.Fame300;
+}
+
+void tst_FameEntry::loadFameLeavesTheFileAlone_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("places");
+    QTest::newRow("no file") << false << QByteArray() << QStringList();
+    QTest::newRow("empty file") << true << QByteArray() << QStringList();
+    QTest::newRow("garbage") << true << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                             << QStringList();
+    QTest::newRow("damaged after two entries")
+        << true
+        << QByteArray("\"Ann\",\"Addition\",\"5\"\n\"Bob\",\"Division\",\"4\"\n\"Cy\",\"Div")
+        << QStringList{"60/1=Ann|Addition|5", "60/2=Bob|Division|4"};
+}
+
+void tst_FameEntry::loadFameLeavesTheFileAlone()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, places);
+    FameFixture game;
+    if (exists)
+        QVERIFY(WriteBytes("fame.dat", bytes));
+    game.decl.Fame120[3] = {"Left", "Over", "1"};
+
+    HallOfFame(game.drill).LoadFame();
+
+    QCOMPARE(game.tables(), TablesOf(places));
+    QCOMPARE(QFileInfo::exists("fame.dat"), exists);
+    QCOMPARE(game.fameBytes(), bytes);
+    QVERIFY(game.platform.log.isEmpty());
+}
+
+void tst_FameEntry::rankAndShift_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QStringList>("scores");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<int>("rank");
+
+    const QStringList full{"1000", "900", "800", "700", "600", "500", "400", "300", "200", "100"};
+    QStringList fullWithZero = full;
+    fullWithZero.last() = "0";
+
+    QTest::newRow("empty table") << 60 << QStringList() << "500" << 1;
+    QTest::newRow("empty table, score 0") << 60 << QStringList() << "0" << 1;
+    QTest::newRow("beats the best") << 60 << QStringList{"900", "500"} << "901" << 1;
+    QTest::newRow("tie goes below") << 60 << QStringList{"900", "500", "300"} << "500" << 3;
+    QTest::newRow("score 0 only into a free place")
+        << 60 << QStringList{"900", "0", "0"} << "0" << 4;
+    QTest::newRow("1600, 1200, new 1200") << 60 << QStringList{"1600", "1200"} << "1200" << 3;
+    QTest::newRow("full, tenth not beaten") << 60 << full << "100" << 0;
+    QTest::newRow("full of zeros, score 0") << 60 << fullWithZero << "0" << 0;
+    QTest::newRow("full, tenth beaten") << 60 << full << "101" << 10;
+    QTest::newRow("full, new best drops the tenth") << 60 << full << "5000" << 1;
+    QTest::newRow("120 seconds") << 120 << QStringList{"1600", "1200"} << "1300" << 2;
+    QTest::newRow("300 seconds") << 300 << QStringList{"800"} << "700" << 2;
+    QTest::newRow("300 seconds, full") << 300 << full << "50" << 0;
+}
+
+void tst_FameEntry::rankAndShift()
+{
+    QFETCH(int, length);
+    QFETCH(QStringList, scores);
+    QFETCH(QString, score);
+    QFETCH(int, rank);
+
+    FameFile::Tables before = Neighbours();
+    FameTable& table = TableOf(before, length);
+    table = FreeFameTable();
+    for (int i = 0; i < scores.size(); ++i)
+        table[i] = {QStringLiteral("P%1").arg(i + 1), "Addition", scores[i]};
+
+    FameFixture game;
+    QVERIFY(game.writeFame(before));
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6));
+    {
+        QFile file("fame.dat");
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    game.decl.TimedLength = static_cast<std::int16_t>(length);
+    game.display.setText(Field::OperationSymbol, "X");
+    game.display.setText(Field::Percent, " 80%");
+    game.display.setText(Field::Score, score);
+    game.platform.names = {"Zed"};
+
+    HallOfFame(game.drill).AddtoFame();
+
+    if (rank == 0) {
+        QVERIFY(game.platform.prompts.isEmpty());
+        QCOMPARE(game.fameBytes(), FameFile::Format(before));
+        QCOMPARE(QFileInfo("fame.dat").lastModified(), longAgo);
+        QCOMPARE(game.tables(), before);
+        return;
+    }
+    FameFile::Tables after = before;
+    FameTable& changed = TableOf(after, length);
+    std::copy(table.begin() + rank - 1, table.end() - 1, changed.begin() + rank);
+    changed[rank - 1] = {"Zed", "Multiplication", score};
+    QCOMPARE(game.platform.prompts, QStringList{Prompt});
+    QCOMPARE(game.fameBytes(), FameFile::Format(after));
+    QCOMPARE(game.tables(), after);
+}
+
+void tst_FameEntry::entryFields_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("operation");
+
+    QTest::newRow("name, addition") << QStringList{"Ann"} << "+"
+                                    << "Ann"
+                                    << "Addition";
+    QTest::newRow("cancelled, subtraction") << QStringList() << "-"
+                                            << ""
+                                            << "Subtraction";
+    QTest::newRow("asterisks kept, multiplication") << QStringList{"************"} << "X"
+                                                    << "************"
+                                                    << "Multiplication";
+    QTest::newRow("comma, division") << QStringList{"Smith, Jo"} << "/"
+                                     << "Smith, Jo"
+                                     << "Division";
+    QTest::newRow("double quotes") << QStringList{R"(Jo "Ace" Smith)"} << "+"
+                                   << "Jo 'Ace' Smith"
+                                   << "Addition";
+    QTest::newRow("quote and comma") << QStringList{R"(",",")"} << "+"
+                                     << "',','"
+                                     << "Addition";
+    QTest::newRow("non-ASCII") << QStringList{"Zoë Ærøskøbing"} << "X"
+                               << "Zoë Ærøskøbing"
+                               << "Multiplication";
+}
+
+void tst_FameEntry::entryFields()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, symbol);
+    QFETCH(QString, name);
+    QFETCH(QString, operation);
+
+    FameFixture game;
+    const FameFile::Tables before =
+        TablesOf({"60/1=Ann|Addition|500", "60/2=Bob|Division|100", "120/1=Cy|Addition|9"});
+    QVERIFY(game.writeFame(before));
+    game.decl.TimedLength = 60;
+    game.display.setText(Field::OperationSymbol, symbol);
+    game.display.setText(Field::Percent, " 75%");
+    game.display.setText(Field::Score, "300");
+    game.platform.names = typed;
+
+    HallOfFame fame(game.drill);
+    fame.AddtoFame();
+    fame.LoadFame();
+
+    FameFile::Tables after = before;
+    after.Fame60[2] = after.Fame60[1];
+    after.Fame60[1] = {name, operation, "300"};
+    QCOMPARE(game.tables(), after);
+}
+
+void tst_FameEntry::ratingSound_data()
+{
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("sound");
+    QTest::newRow("100") << " 100%"
+                         << "hundred.wav";
+    QTest::newRow("99") << " 99%"
+                        << "ok.wav";
+    QTest::newRow("50") << " 50%"
+                        << "ok.wav";
+    QTest::newRow("49") << " 49%"
+                        << "bad.wav";
+    QTest::newRow("0") << " 0%"
+                       << "bad.wav";
+    QTest::newRow("no answers") << "0"
+                                << "bad.wav";
+}
+
+void tst_FameEntry::ratingSound()
+{
+    QFETCH(QString, percent);
+    QFETCH(QString, sound);
+
+    FameFixture game;
+    game.decl.SoundOnOff = "On";
+    game.decl.Sound100 = "hundred.wav";
+    game.decl.OKSound = "ok.wav";
+    game.decl.BadSound = "bad.wav";
+    game.decl.TimedLength = 120;
+    game.display.setText(Field::Percent, percent);
+    game.display.setText(Field::Score, "0");
+
+    HallOfFame(game.drill).AddtoFame();
+
+    QCOMPARE(game.decl.NextSound, sound);
+    QCOMPARE(game.platform.log, QStringList({"sndPlaySound " + sound, "InputBox"}));
+}
+
+void tst_FameEntry::clearFame()
+{
+    FameFixture game;
+    const FameFile::Tables before = Neighbours();
+    QVERIFY(game.writeFame(before));
+    HallOfFame fame(game.drill);
+    fame.LoadFame();
+
+    fame.ClearFame();
+
+    QCOMPARE(game.fameBytes(), QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(30));
+    QCOMPARE(game.tables(), before);
+    QVERIFY(game.platform.log.isEmpty());
+}
+
+// Lets no file of this process grow beyond a few bytes while it lives, as a full disk would.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit full = m_before;
+        full.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &m_before); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_before{};
+};
+
+void tst_FameEntry::failedSave_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("disk full, entry") << false << false;
+    QTest::newRow("disk full, clear") << false << true;
+    QTest::newRow("read-only folder, entry") << true << false;
+    QTest::newRow("read-only folder, clear") << true << true;
+}
+
+void tst_FameEntry::failedSave()
+{
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(bool, clear);
+
+    FameFixture game;
+    const FameFile::Tables before = Neighbours();
+    QVERIFY(game.writeFame(before));
+    game.decl.TimedLength = 60;
+    game.display.setText(Field::Percent, " 80%");
+    game.display.setText(Field::Score, "800");
+    game.display.setText(Field::OperationSymbol, "+");
+    game.platform.names = {"Ann"};
+
+    QFile folder(game.folder.path());
+    const QFileDevice::Permissions writable = folder.permissions();
+    if (readOnlyFolder) {
+        QVERIFY(folder.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (WriteBytes("probe", "x")) {
+            QFile::remove("probe");
+            folder.setPermissions(writable);
+            QSKIP("This user may write into read-only folders");
+        }
+    }
+    {
+        std::optional<FullDisk> full;
+        if (!readOnlyFolder)
+            full.emplace();
+        HallOfFame fame(game.drill);
+        if (clear)
+            fame.ClearFame();
+        else
+            fame.AddtoFame();
+    }
+    folder.setPermissions(writable);
+
+    QCOMPARE(game.platform.messages.size(), 1);
+    QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
+             qPrintable(game.platform.messages[0]));
+    QCOMPARE(game.fameBytes(), FameFile::Format(before));
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
+    if (!clear)
+        QCOMPARE(game.decl.Fame60[0], (FameEntry{"Ann", "Addition", "800"}));
+}
+
+QTEST_GUILESS_MAIN(tst_FameEntry)
+#include "tst_fame_entry.moc"

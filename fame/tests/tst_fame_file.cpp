@@ -1,0 +1,206 @@
+#include "FameTesting.h"
+
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QTest>
+
+Q_DECLARE_METATYPE(FameEntry)
+
+class tst_FameFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clearedFile();
+    void entryLines_data();
+    void entryLines();
+    void roundTripOfFullTables();
+    void preparedFiles_data();
+    void preparedFiles();
+    void fileThatCannotBeRead_data();
+    void fileThatCannotBeRead();
+    void saveReplacesTheWholeFile();
+};
+
+static QByteArray InSystemEncoding(const QString& text)
+{
+    return QStringEncoder(QStringConverter::System).encode(text);
+}
+
+void tst_FameFile::clearedFile()
+{
+    const QByteArray bytes = FameFile::Format({});
+    QCOMPARE(bytes.size(), 660);
+    QCOMPARE(bytes, QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(30));
+    QCOMPARE(FameFile::Parse(bytes), FameFile::Tables());
+}
+
+void tst_FameFile::entryLines_data()
+{
+    QTest::addColumn<FameEntry>("entry");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<FameEntry>("readBack");
+
+    const FameEntry ann{"Ann", "Multiplication", "1600"};
+    QTest::newRow("free place") << FameEntry::FreePlace() << R"("None","None","None")"
+                                << FameEntry::FreePlace();
+    QTest::newRow("example") << ann << R"("Ann","Multiplication","1600")" << ann;
+    const FameEntry comma{"Smith, Jo", "Addition", "900"};
+    QTest::newRow("comma in the name") << comma << R"("Smith, Jo","Addition","900")" << comma;
+    const FameEntry empty{"", "Division", "0"};
+    QTest::newRow("empty name") << empty << R"("","Division","0")" << empty;
+    const FameEntry blanks{"  Jo  ", "Addition", "4"};
+    QTest::newRow("blanks around the name") << blanks << R"("  Jo  ","Addition","4")" << blanks;
+    const FameEntry letters{"Zoë Ærøskøbing", "Subtraction", "2500"};
+    QTest::newRow("non-ASCII letters")
+        << letters << R"("Zoë Ærøskøbing","Subtraction","2500")" << letters;
+    QTest::newRow("double quotes in the name")
+        << FameEntry{R"(Jo "Ace" Smith)", "Addition", "100"}
+        << R"("Jo 'Ace' Smith","Addition","100")" << FameEntry{"Jo 'Ace' Smith", "Addition", "100"};
+    QTest::newRow("a quote before a comma")
+        << FameEntry{R"(a",b)", "Addition", "100"} << R"("a',b","Addition","100")"
+        << FameEntry{"a',b", "Addition", "100"};
+    QTest::newRow("line break in the name")
+        << FameEntry{"Jo\r\nSmith", "Addition", "100"} << R"("Jo  Smith","Addition","100")"
+        << FameEntry{"Jo  Smith", "Addition", "100"};
+}
+
+void tst_FameFile::entryLines()
+{
+    QFETCH(FameEntry, entry);
+    QFETCH(QString, line);
+    QFETCH(FameEntry, readBack);
+
+    // The entry at rank 1 of the 120-second table stands on line 11, after ten free places.
+    FameFile::Tables tables;
+    tables.Fame120[0] = entry;
+    const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
+    const QByteArray bytes = FameFile::Format(tables);
+    QCOMPARE(bytes,
+             freeLine.repeated(10) + InSystemEncoding(line) + "\r\n" + freeLine.repeated(19));
+
+    FameFile::Tables expected;
+    expected.Fame120[0] = readBack;
+    QCOMPARE(FameFile::Parse(bytes), expected);
+}
+
+void tst_FameFile::roundTripOfFullTables()
+{
+    const QStringList names{"Ann",    "Smith, Jo", "",     "Zoë",          " lead",
+                            "trail ", "12",        "None", "************", "O'Neil"};
+    FameFile::Tables tables;
+    int line = 0;
+    for (FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300}) {
+        for (FameEntry& entry : *table) {
+            entry = {names[line % names.size()], OperationName(AllOperations[line % 4]),
+                     QString::number(3000 - 10 * line)};
+            ++line;
+        }
+    }
+    const QByteArray bytes = FameFile::Format(tables);
+    QCOMPARE(bytes.count("\r\n"), 30);
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count('\n'), 30);
+    QCOMPARE(FameFile::Parse(bytes), tables);
+}
+
+void tst_FameFile::preparedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("places");
+
+    const auto fixture = [](const char* name) {
+        const QByteArray bytes = ReadBytes(QStringLiteral(":/fixtures/") + QLatin1String(name));
+        if (bytes.isEmpty())
+            qFatal("The fixture %s is missing", name);
+        return bytes;
+    };
+
+    QTest::newRow("LF only") << fixture("lf-only.dat")
+                             << QStringList{"60/1=Ann|Multiplication|1600",
+                                            "60/2=Bob|Addition|1200", "120/1=Cy|Division|2500",
+                                            "300/1=Di|Subtraction|7000", "300/10=Ed|Addition|5"};
+    QTest::newRow("blanks around fields")
+        << fixture("blanks.dat")
+        << QStringList{"60/1=Ann|Multiplication|1600", "60/2=  Bob  |Addition|1200",
+                       "60/3=Cy|Division|2500"};
+    QTest::newRow("unquoted fields")
+        << fixture("unquoted.dat")
+        << QStringList{"60/1=Ann|Multiplication|1600", "60/2=Bob|Addition|1200",
+                       "60/3=Smith, Jo|Division|300", "60/4=|Addition|0"};
+
+    QStringList eleven;
+    for (int rank = 1; rank <= 10; ++rank)
+        eleven << QStringLiteral("60/%1=%2|Addition|%3")
+                      .arg(rank)
+                      .arg(QChar(u'A' + rank - 1))
+                      .arg(1100 - 100 * rank);
+    eleven << "120/1=K|Addition|50";
+    QTest::newRow("missing lines") << fixture("missing-lines.dat") << eleven;
+
+    QTest::newRow("garbage") << fixture("garbage.dat") << QStringList();
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("blank lines")
+        << QByteArray("\r\n\r\n\"Ann\",\"Addition\",\"5\"\r\n \t\n\n\"Bob\",\"Addition\",\"4\"")
+        << QStringList{"60/1=Ann|Addition|5", "60/2=Bob|Addition|4"};
+    QTest::newRow("CR only") << QByteArray(
+                                    "\"Ann\",\"Addition\",\"5\"\r\"Bob\",\"Division\",\"4\"\r")
+                             << QStringList{"60/1=Ann|Addition|5", "60/2=Bob|Division|4"};
+    QTest::newRow("empty field before a line end")
+        << QByteArray("\"Ann\",\"Addition\",\r\n\"Bob\",\"Addition\",\"4\"\r\n")
+        << QStringList{"60/2=Bob|Addition|4"};
+    QTest::newRow("entries the game cannot have written")
+        << QByteArray("\"Ann\",\"Addition\",\"5\"\r\n\"Bob\",\"Juggling\",\"4\"\r\n"
+                      "\"Cy\",\"Division\",\"lots\"\r\n\"Di\",\"Division\",\"3\"\r\n")
+        << QStringList{"60/1=Ann|Addition|5", "60/4=Di|Division|3"};
+    QTest::newRow("a line with four fields shifts the rest")
+        << QByteArray("\"Ann\",\"Addition\",\"5\",\"x\"\r\n\"Bob\",\"Addition\",\"4\"\r\n")
+        << QStringList{"60/1=Ann|Addition|5"};
+    QTest::newRow("entry cut off by the end")
+        << QByteArray("\"Ann\",\"Addition\",\"5\"\r\n\"Bob\",\"Addition\"")
+        << QStringList{"60/1=Ann|Addition|5"};
+    QTest::newRow("closing quote missing")
+        << QByteArray("\"Ann\r\n\"Addition\",\"5\"\r\n\"Bob\",\"Addition\",\"4\"\r\n")
+        << QStringList{"60/1=Ann|Addition|5", "60/2=Bob|Addition|4"};
+}
+
+void tst_FameFile::preparedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, places);
+    QCOMPARE(FameFile::Parse(bytes), TablesOf(places));
+}
+
+void tst_FameFile::fileThatCannotBeRead_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("no file") << false;
+    QTest::newRow("a folder in its place") << true;
+}
+
+void tst_FameFile::fileThatCannotBeRead()
+{
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fame.dat");
+    if (folder)
+        QVERIFY(QDir(dir.path()).mkdir("fame.dat"));
+    QCOMPARE(FameFile::Load(path), FameFile::Tables());
+    QCOMPARE(QFileInfo::exists(path), folder);
+}
+
+void tst_FameFile::saveReplacesTheWholeFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fame.dat");
+    QVERIFY(WriteBytes(path, QByteArray(5000, 'x')));
+    const FameFile::Tables tables = TablesOf({"300/2=Ann|Division|700"});
+    QString error;
+    QVERIFY(FameFile::Save(path, tables, error));
+    QCOMPARE(ReadBytes(path), FameFile::Format(tables));
+    QCOMPARE(FameFile::Load(path), tables);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
+}
+
+QTEST_GUILESS_MAIN(tst_FameFile)
+#include "tst_fame_file.moc"
