@@ -60,3 +60,24 @@ struct FameFixture
         return WriteBytes(QStringLiteral("fame.dat"), FameFile::Format(tables));
     }
 };
+
+// The two contents the kill test saves in turn: a full Hall of Fame and a cleared one, of very
+// different lengths, so that a file cut off in the middle reads as neither.
+inline FameFile::Tables FullTables()
+{
+    FameFile::Tables tables;
+    int place = 0;
+    for (FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300}) {
+        for (FameEntry& entry : *table) {
+            entry = {QStringLiteral("Player number %1 with a long name").arg(place),
+                     OperationName(AllOperations[place % 4]), QString::number(9000 - place)};
+            ++place;
+        }
+    }
+    return tables;
+}
+
+inline FameFile::Tables ClearedTables()
+{
+    return {};
+}

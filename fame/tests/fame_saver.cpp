@@ -1,0 +1,23 @@
+// Saves a full and a cleared Hall of Fame in turn into the file named by its one argument, for
+// ever, and writes a line to its output after each save, so that a test can kill it at a random
+// moment of its saving.
+#include "FameTesting.h"
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2)
+        return 2;
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const FameFile::Tables turns[] = {FullTables(), ClearedTables()};
+    for (unsigned turn = 0;; ++turn) {
+        QString error;
+        if (!FameFile::Save(path, turns[turn % 2], error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::puts("saved");
+        std::fflush(stdout);
+    }
+}
