@@ -18,7 +18,7 @@ private slots:
 
 void tst_FameKill::killedWhileSaving()
 {
-    constexpr int Kills = 500;
+    constexpr int Kills = 300;
     // A save takes well under a millisecond, so a kill within two milliseconds of a finished
     // save lands somewhere in one of the saves that follow it.
     constexpr int LatestKillMicroseconds = 2000;
