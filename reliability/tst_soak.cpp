@@ -1,0 +1,195 @@
+#include "Drill.h"
+#include "FakePlatform.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORBEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORBEL_ASAN 1
+#endif
+#endif
+#ifdef ZORBEL_ASAN
+// From the sanitizers' allocator interface, which not every compiler ships a header for.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+using Field = GameDisplay::Field;
+
+// A long session in one process: a scripted player answers 100,000 problems across games of every
+// operation, every whole range from -9 to 15 and every length, most answers right, some wrong, the
+// timed games counted down to their end by calling the tick. Every game must count what it was
+// given and end as a game ends, and the memory in use after the session must be what it was after
+// the first game: nothing is kept per answer or per game. The sanitized build adds the leak check
+// at exit.
+class tst_Soak : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hundredThousandAnswers();
+};
+
+namespace {
+
+constexpr int Answers = 100000;
+
+// Memory in use: the bytes the allocator has handed out and not taken back, and the resident set.
+// Under AddressSanitizer freed blocks wait in quarantine before they are reused, so there only the
+// bytes handed out say whether memory is kept.
+struct Memory
+{
+    qint64 heap = 0;
+    qint64 resident = 0;
+
+    static Memory now()
+    {
+        Memory memory;
+#ifdef ZORBEL_ASAN
+        memory.heap = qint64(__sanitizer_get_current_allocated_bytes());
+#else
+        const struct mallinfo2 info = mallinfo2();
+        memory.heap = qint64(info.uordblks + info.hblkhd);
+#endif
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (statm.open(QIODevice::ReadOnly))
+            memory.resident = statm.readAll().split(' ').value(1).toLongLong() * getpagesize();
+        return memory;
+    }
+};
+
+struct Player
+{
+    modDeclarations decl;
+    GameDisplay display;
+    FakePlatform platform;
+    Drill drill{decl, display, platform};
+    int answered = 0;
+
+    QString text(Field field) const { return display.text(field); }
+
+    QString rightAnswer() const
+    {
+        if (display.divisionLayout())
+            return QString::number(text(Field::DivNum1).toInt() / text(Field::DivNum2).toInt());
+        const int a = text(Field::Num1).toInt();
+        const int b = text(Field::Num2).toInt();
+        const QString symbol = text(Field::OperationSymbol);
+        if (symbol == QStringLiteral("+"))
+            return QString::number(a + b);
+        if (symbol == QStringLiteral("-"))
+            return QString::number(a - b);
+        return QString::number(a * b);
+    }
+
+    void answer(const QString& typed)
+    {
+        const Field box = display.divisionLayout() ? Field::DivAnswer : Field::Answer;
+        display.setText(box, typed);
+        if (box == Field::DivAnswer)
+            drill.DivAnswerKeyDown(Drill::EnterKey);
+        else
+            drill.AnswerKeyDown(Drill::EnterKey);
+        ++answered;
+    }
+
+    // One game: so many answers, every fifth one wrong, spread over the countdown of a timed game,
+    // which then runs out. False, with the reason in `failure`, when the game went wrong.
+    bool play(int game, const GameSettings& settings, int answers, QString& failure)
+    {
+        platform.log.clear();
+        platform.played.clear();
+        if (!drill.StartGame(settings)) {
+            failure = QStringLiteral("the range was refused");
+            return false;
+        }
+        const int ticks = int(settings.length) * 10;
+        int ticked = 0;
+        int right = 0;
+        for (int n = 0; n < answers; ++n) {
+            const bool wrong = (game + n) % 5 == 0;
+            answer(wrong ? rightAnswer() + u'1' : rightAnswer());
+            right += wrong ? 0 : 1;
+            for (; ticked < ticks * (n + 1) / (answers + 1); ++ticked)
+                drill.CountdownTick();
+        }
+        const QString counts =
+            text(Field::Correct) + u'/' + text(Field::Wrong) + u'/' + text(Field::Total);
+        const QString expected =
+            QStringLiteral("%1/%2/%3").arg(right).arg(answers - right).arg(answers);
+        if (counts != expected) {
+            failure = QStringLiteral("counted %1 instead of %2").arg(counts, expected);
+            return false;
+        }
+        if (platform.played.size() != answers) {
+            failure = QStringLiteral("%1 sounds for %2 answers").arg(platform.played.size());
+            return false;
+        }
+        if (settings.length == GameLength::Practice)
+            return true;
+        while (display.countdownRunning() && ticked++ < ticks)
+            drill.CountdownTick();
+        if (text(Field::Counter) != QStringLiteral("0.0") || ticked != ticks ||
+            platform.log.filter(QStringLiteral("AddtoFame")).size() != 1) {
+            failure =
+                QStringLiteral("ended at %1 after %2 ticks").arg(text(Field::Counter)).arg(ticked);
+            return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void tst_Soak::hundredThousandAnswers()
+{
+    Player player;
+    player.decl.SoundOnOff = QStringLiteral("On");
+    // Every operation with every range, over and over, each time round with the next length.
+    QList<GameSettings> games;
+    for (int start = LowestRangeStart; start <= HighestRangeEnd; ++start)
+        for (int end = start; end <= HighestRangeEnd; ++end)
+            for (Operation operation : AllOperations)
+                if (start != 0 || end != 0)
+                    games.append({GameLength::Practice, operation, QString::number(start),
+                                  QString::number(end)});
+
+    Memory afterFirstGame;
+    int played = 0;
+    for (int game = 0; player.answered < Answers; ++game, ++played) {
+        GameSettings settings = games[game % games.size()];
+        settings.length = AllGameLengths[(game + game / games.size()) % 4];
+        const int answers = qMin(10 + game % 31, Answers - player.answered);
+        QString failure;
+        QVERIFY2(player.play(game, settings, answers, failure),
+                 qPrintable(QStringLiteral("game %1, %2 %3 to %4, %5 s: %6")
+                                .arg(game)
+                                .arg(OperationName(settings.operation), settings.startText,
+                                     settings.endText)
+                                .arg(int(settings.length))
+                                .arg(failure)));
+        if (game == 0)
+            afterFirstGame = Memory::now();
+    }
+    const Memory afterSession = Memory::now();
+
+    QVERIFY(played >= 3 * games.size());
+    QCOMPARE(player.answered, Answers);
+    qInfo("%d answers in %d games; in use after the first game: heap %lld bytes, resident %lld "
+          "KiB; after the session: heap %lld bytes, resident %lld KiB",
+          player.answered, played, afterFirstGame.heap, afterFirstGame.resident / 1024,
+          afterSession.heap, afterSession.resident / 1024);
+    QVERIFY2(afterSession.heap - afterFirstGame.heap < 64 * 1024, "the heap grew");
+#ifndef ZORBEL_ASAN
+    QVERIFY2(afterSession.resident - afterFirstGame.resident < 2 * 1024 * 1024,
+             "the resident set grew");
+#endif
+}
+
+QTEST_GUILESS_MAIN(tst_Soak)
+#include "tst_soak.moc"
