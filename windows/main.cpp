@@ -1,11 +1,12 @@
+#include "Zorbel.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Zorbel 2"));
-    window.show();
+    QApplication::setApplicationName(QString::fromLatin1(Zorbel::Title));
+    Zorbel zorbel;
+    zorbel.window().show();
     return app.exec();
 }

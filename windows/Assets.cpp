@@ -1,0 +1,36 @@
+#include "Assets.h"
+
+#include <QString>
+
+// The resources live in this static library; naming them here links them into the program.
+static void LoadResources()
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(assets);
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
+namespace Assets {
+
+QList<QImage> Banner()
+{
+    LoadResources();
+    QList<QImage> banner;
+    for (const char* file : {":/banner.png", ":/banner@2x.png", ":/banner@3x.png"})
+        banner << QImage(QString::fromLatin1(file));
+    return banner;
+}
+
+QIcon ProgramIcon()
+{
+    LoadResources();
+    QIcon icon;
+    for (const char* file : {":/icon-16.png", ":/icon-24.png", ":/icon.png", ":/icon-48.png",
+                             ":/icon-64.png", ":/icon-128.png", ":/icon-256.png"})
+        icon.addFile(QString::fromLatin1(file));
+    return icon;
+}
+
+} // namespace Assets

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// The building blocks the windows are laid out with: positions and sizes in twips, as the
+// layouts give them, turned into logical pixels; fonts by face and point size; and the fixed,
+// single-bordered top-level window that every window of the game is.
+namespace Controls {
+
+inline constexpr int TwipsPerPixel = 15;
+
+constexpr int Pixels(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+
+// A control's place in its window's client area (or in its frame), in twips.
+struct Twips
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    QRect pixels() const { return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)}; }
+};
+
+inline QSize Pixels(QSize twips)
+{
+    return {Pixels(twips.width()), Pixels(twips.height())};
+}
+
+enum FontStyle
+{
+    Regular = 0,
+    Bold = 1,
+    Underlined = 2,
+};
+
+QFont Font(const QString& family, qreal points, int style = Regular);
+
+// The face the layouts were drawn with; every control that names no font of its own uses it.
+QFont DefaultFont();
+
+// A label that lets its window's background show through, with its text at the top, wrapped at
+// word boundaries like the rest of the game's labels.
+QLabel* Label(QWidget* parent, const char* name, Twips place, const QString& caption = {},
+              Qt::Alignment alignment = Qt::AlignLeft);
+QLineEdit* TextBox(QWidget* parent, const char* name, Twips place, const QString& text = {});
+// A push button that never acts on Enter by itself: only a click or Space presses it.
+QPushButton* Button(QWidget* parent, const char* name, Twips place, const QString& caption);
+QRadioButton* Option(QWidget* parent, const char* name, Twips place, const QString& caption);
+
+// Makes a top-level window at a fixed place on the screen (its top left corner, in twips), with a
+// title bar and a close box but neither minimise nor maximise buttons. Call it once the window's
+// size is fixed: a resize after it would put the client area, not the frame, at that place.
+void FixedWindow(QWidget* window, const QString& caption, QPoint screenTwips);
+
+// Shows a secondary window: creates it the first time, shows it modeless and brings it to the
+// front. An existing window keeps what it holds. Closing the window destroys it, so the next
+// showing creates it afresh.
+template <typename Window, typename Create>
+Window* ShowWindow(QPointer<Window>& window, Create create)
+{
+    if (!window) {
+        window = create();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+} // namespace Controls

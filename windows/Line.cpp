@@ -1,0 +1,25 @@
+#include "Line.h"
+
+#include "Controls.h"
+
+#include <QPainter>
+
+using Controls::Pixels;
+
+Line::Line(QWidget* parent, const char* name, QPoint fromTwips, QPoint toTwips, int width)
+    : QWidget(parent), m_line(Pixels(fromTwips.x()), Pixels(fromTwips.y()), Pixels(toTwips.x()),
+                              Pixels(toTwips.y())),
+      m_width(width)
+{
+    setObjectName(QString::fromLatin1(name));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QRect ends = QRect(m_line.p1(), m_line.p2()).normalized();
+    setGeometry(ends.adjusted(-width, -width, width, width));
+}
+
+void Line::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, m_width, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(m_line.translated(-pos()));
+}

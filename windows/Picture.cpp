@@ -1,0 +1,42 @@
+#include "Picture.h"
+
+#include <QPainter>
+
+Picture::Picture(QWidget* parent, const char* name, const QRect& place, QList<QImage> renderings,
+                 Fit fit)
+    : QWidget(parent), m_renderings(std::move(renderings)), m_fit(fit)
+{
+    setObjectName(QString::fromLatin1(name));
+    setGeometry(place);
+}
+
+QRect Picture::imageRect() const
+{
+    return m_fit == Fit::Stretch ? rect() : QRect(QPoint(0, 0), m_renderings.first().size());
+}
+
+QPixmap Picture::pixmap(qreal devicePixelRatio) const
+{
+    const QSize wanted = (QSizeF(m_renderings.first().size()) * devicePixelRatio).toSize();
+    if (m_painted.size() == wanted && m_painted.devicePixelRatio() == devicePixelRatio)
+        return m_painted;
+    // The smallest rendering that has the pixels wanted, or else the largest there is.
+    QImage source = m_renderings.last();
+    for (const QImage& rendering : m_renderings)
+        if (rendering.width() >= wanted.width()) {
+            source = rendering;
+            break;
+        }
+    if (source.size() != wanted)
+        source = source.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_painted = QPixmap::fromImage(source);
+    m_painted.setDevicePixelRatio(devicePixelRatio);
+    return m_painted;
+}
+
+void Picture::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(imageRect(), pixmap(devicePixelRatioF()));
+}

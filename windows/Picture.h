@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QWidget>
+
+// A picture control. It shows an image at its own size from the top left corner, or squeezed to
+// the control's frame. The image comes with larger renderings of itself, and the control paints
+// from the one that suits the screen's pixel ratio, so that the picture stays sharp when the
+// screen is scaled.
+class Picture : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Fit
+    {
+        OwnSize,
+        Stretch,
+    };
+
+    // The image at its own size comes first, then its larger renderings, smallest first.
+    Picture(QWidget* parent, const char* name, const QRect& place, QList<QImage> renderings,
+            Fit fit);
+
+    // The image at its own size, in the pixels of a screen with this pixel ratio.
+    QPixmap pixmap(qreal devicePixelRatio) const;
+    // Where the image is painted in the control.
+    QRect imageRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<QImage> m_renderings;
+    Fit m_fit;
+    mutable QPixmap m_painted;
+};

@@ -1,0 +1,54 @@
+#include "Zorbel.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+// Message boxes and prompts belong to the window the player is working in.
+QWidget* PromptParent(QWidget* fallback)
+{
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : fallback;
+}
+
+} // namespace
+
+Zorbel::Zorbel() : m_frmZorbel(m_declarations, *this) {}
+
+void Zorbel::MsgBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(Title), text, QMessageBox::Ok,
+                    PromptParent(&m_frmZorbel));
+    box.exec();
+}
+
+QString Zorbel::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return QInputDialog::getText(PromptParent(&m_frmZorbel), title, prompt, QLineEdit::Normal,
+                                 defaultText);
+}
+
+// Playback comes with the sound work; until then the sound switch is never "On", so nothing asks.
+bool Zorbel::sndPlaySound(const QString&)
+{
+    return false;
+}
+
+void Zorbel::Randomize()
+{
+    m_random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+}
+
+double Zorbel::Rnd()
+{
+    return m_random.generateDouble();
+}
+
+// Seam for the Hall of Fame work: the rating and the entry at the end of a timed game.
+void Zorbel::AddtoFame() {}
+
+// Seam for the Hall of Fame work: shows the Hall of Fame window with Controls::ShowWindow.
+void Zorbel::ShowHallofFame() {}

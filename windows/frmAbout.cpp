@@ -1,0 +1,42 @@
+#include "frmAbout.h"
+
+#include "Assets.h"
+#include "Controls.h"
+#include "Picture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Controls;
+
+frmAbout::frmAbout(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setFixedSize(Pixels(QSize(2985, 3945)));
+    FixedWindow(this, QStringLiteral("About Zorbel 2"), {4425, 2055});
+    // An icon of its own, and an empty one, so that it does not show the main window's.
+    setWindowIcon(QIcon());
+    setFont(DefaultFont());
+
+    // The banner's frame is two pixels wider than the window, which cuts off its right edge.
+    Image1 = new Picture(this, "Image1", Twips{0, 0, 3015, 1020}.pixels(), Assets::Banner(),
+                         Picture::Fit::Stretch);
+    lblVersion = Label(this, "lblVersion", {120, 1200, 2655, 255},
+                       QStringLiteral("Zorbel Version 2.0"), Qt::AlignHCenter);
+    lblVersion->setFont(Font(QStringLiteral("Arial"), 11.25, Bold));
+    lblCredit = Label(this, "lblCredit", {120, 1680, 2655, 375},
+                      QStringLiteral("Made by the Zorbel 2 team"), Qt::AlignHCenter);
+    lblCredit->setFont(Font(QStringLiteral("MS Sans Serif"), 8.25, Bold));
+    lblEmail = Label(this, "lblEmail", {120, 2160, 2655, 255},
+                     QStringLiteral("Project home: see the README"), Qt::AlignHCenter);
+    lblFreeware = Label(this, "lblFreeware", {120, 2640, 2655, 615}, {}, Qt::AlignHCenter);
+    Command1 = Button(this, "Command1", {120, 3360, 2775, 495},
+                      QStringLiteral("Ok, Ok, let me play some more!"));
+
+    connect(Command1, &QPushButton::clicked, this, &frmAbout::Command1_Click);
+}
+
+void frmAbout::Command1_Click()
+{
+    close();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+class Drill;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The game settings window: the player chooses the length, the operation and the range of a new
+// game, and OK starts it. It opens with its defaults, since it is destroyed when it closes.
+class frmGameSettings : public QWidget
+{
+    Q_OBJECT
+
+public:
+    frmGameSettings(Drill& drill, QWidget* parent = nullptr);
+
+private:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    Drill& m_drill;
+
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* opt60sec = nullptr;
+    QRadioButton* opt120sec = nullptr;
+    QRadioButton* opt300sec = nullptr;
+    QRadioButton* optPractice = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QRadioButton* optAdd = nullptr;
+    QRadioButton* optSub = nullptr;
+    QRadioButton* optMul = nullptr;
+    QRadioButton* optDiv = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtRange1 = nullptr;
+    QLabel* lblDash = nullptr;
+    QLineEdit* txtRange2 = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+    // The options of each frame, with the length or operation as each option's id.
+    QButtonGroup* m_lengths = nullptr;
+    QButtonGroup* m_operations = nullptr;
+};

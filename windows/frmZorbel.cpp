@@ -1,0 +1,294 @@
+#include "frmZorbel.h"
+
+#include "Assets.h"
+#include "Controls.h"
+#include "Line.h"
+#include "Picture.h"
+#include "frmAbout.h"
+#include "frmGameSettings.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+using namespace Controls;
+
+namespace {
+
+constexpr int TimerInterval = 100;
+
+// The key code the answer boxes hand on: 13 for Enter, from the main keys or the keypad, with
+// any modifier held.
+int KeyCode(const QKeyEvent& event)
+{
+    const int key = event.key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter ? Drill::EnterKey : key;
+}
+
+} // namespace
+
+frmZorbel::frmZorbel(modDeclarations& declarations, Platform& platform, QWidget* parent)
+    : QMainWindow(parent), m_platform(platform), m_drill(declarations, m_display, platform)
+{
+    setObjectName(QStringLiteral("frmZorbel"));
+    setWindowIcon(Assets::ProgramIcon());
+    CreateMenu();
+
+    // The client area lies under the menu bar; the window takes the size that gives it.
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(Pixels(QSize(6390, 4740)));
+    client->setAutoFillBackground(true);
+    QPalette red = client->palette();
+    red.setColor(QPalette::Window, QColor(255, 0, 0));
+    client->setPalette(red);
+    client->setFont(DefaultFont());
+    setCentralWidget(client);
+    CreateControls(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
+    FixedWindow(this, QStringLiteral("Zorbel 2"), {2895, 2145});
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(TimerInterval);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &frmZorbel::Timer1_Timer);
+
+    connect(&m_display, &GameDisplay::changed, this, &frmZorbel::ShowField);
+    for (const Field field : m_shownIn.keys())
+        ShowField(field);
+    ShowLayout();
+
+    Form_Load();
+}
+
+frmZorbel::~frmZorbel() = default;
+
+void frmZorbel::CreateMenu()
+{
+    auto item = [this](QWidget* menu, const char* name, const QString& caption,
+                       void (frmZorbel::*handler)()) {
+        auto* action = new QAction(caption, menu);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        menu->addAction(action);
+        return action;
+    };
+    auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+
+    mnuGame = menuBar()->addMenu(QStringLiteral("&Game"));
+    mnuGame->setObjectName(QStringLiteral("mnuGame"));
+    mnuStart = item(mnuGame, "mnuStart", QStringLiteral("&Start"), &frmZorbel::mnuStart_Click);
+    separator(mnuGame, "mnuNUM1");
+    mnuHallofFame = item(mnuGame, "mnuHallofFame", QStringLiteral("&Hall of Fame"),
+                         &frmZorbel::mnuHallofFame_Click);
+    mnuSoundSet = item(mnuGame, "mnuSoundSet", QStringLiteral("&Sound Settings"),
+                       &frmZorbel::mnuSoundSet_Click);
+    separator(mnuGame, "mnuNUM2");
+    mnuExit = item(mnuGame, "mnuExit", QStringLiteral("E&xit"), &frmZorbel::mnuExit_Click);
+    mnuAbout = item(menuBar(), "mnuAbout", QStringLiteral("&About"), &frmZorbel::mnuAbout_Click);
+}
+
+void frmZorbel::CreateControls(QWidget* client)
+{
+    const QFont problem = Font(QStringLiteral("Arial"), 48, Bold);
+    const QFont answer = Font(QStringLiteral("Arial"), 36, Bold);
+    const QFont count = Font(QStringLiteral("Arial"), 15, Bold);
+
+    // Created from the bottom of the stack up: the banner, the lines over it, then the labels and
+    // the answer boxes, the only controls that take the focus, standard box first.
+    imgZorbel2 = new Picture(client, "imgZorbel2", Twips{0, 3240, 3750, 1500}.pixels(),
+                             Assets::Banner(), Picture::Fit::OwnSize);
+
+    AddSubMulLine = new Line(client, "AddSubMulLine", {3480, 2160}, {1200, 2160}, 4);
+    DivLine2 = new Line(client, "DivLine2", {3240, 1320}, {1440, 1320}, 3);
+    DivLine1 = new Line(client, "DivLine1", {1440, 1320}, {1440, 2280}, 3);
+    Line1 = new Line(client, "Line1", {3720, 0}, {3720, 4800}, 3);
+    Line2 = new Line(client, "Line2", {6360, 3240}, {0, 3240}, 3);
+
+    auto label = [client](const char* name, Twips place, const QFont& font, Qt::Alignment align) {
+        QLabel* control = Label(client, name, place, {}, align);
+        control->setFont(font);
+        return control;
+    };
+    lblNum1 = label("lblNum1", {2280, 120, 1095, 975}, problem, Qt::AlignRight);
+    lblOper = label("lblOper", {1440, 1080, 975, 855}, problem, Qt::AlignLeft);
+    lblNum2 = label("lblNum2", {2280, 1080, 1095, 975}, problem, Qt::AlignRight);
+    lblDivNum2 = label("lblDivNum2", {360, 1320, 975, 975}, problem, Qt::AlignRight);
+    lblDivNum1 = label("lblDivNum1", {1920, 1320, 1335, 975}, problem, Qt::AlignRight);
+
+    lblCorrect = Label(client, "lblCorrect", {3840, 240, 975, 255}, QStringLiteral("CORRECT:"));
+    lblCorrectNum = label("lblCorrectNum", {4800, 120, 1335, 375}, count, Qt::AlignHCenter);
+    lblWrong = Label(client, "lblWrong", {3840, 720, 975, 255}, QStringLiteral("WRONG:"));
+    lblWrongNum = label("lblWrongNum", {4800, 600, 1335, 375}, count, Qt::AlignHCenter);
+    lblTotal = Label(client, "lblTotal", {3840, 1200, 975, 255}, QStringLiteral("TOTAL:"));
+    lblTotalNum = label("lblTotalNum", {4800, 1080, 1335, 375}, count, Qt::AlignHCenter);
+    lblPercent = Label(client, "lblPercent", {3840, 1680, 975, 255}, QStringLiteral("PERCENT:"));
+    lblPercentNum = label("lblPercentNum", {4800, 1560, 1335, 375}, count, Qt::AlignHCenter);
+    lblScore = Label(client, "lblScore", {3840, 2160, 975, 255}, QStringLiteral("SCORE:"));
+    lblScoreNum = label("lblScoreNum", {4800, 2040, 1335, 375}, count, Qt::AlignHCenter);
+
+    lblCurSet =
+        Label(client, "lblCurSet", {3840, 2520, 2055, 255}, QStringLiteral("CURRENT SETTINGS"));
+    lblCurSet->setFont(Font(QStringLiteral("MS Sans Serif"), 8.25, Bold | Underlined));
+    lblSetOper = Label(client, "lblSetOper", {3840, 2760, 2175, 255});
+    lblSetRange = Label(client, "lblSetRange", {3840, 3000, 1935, 255});
+    lblCounter = label("lblCounter", {4200, 3360, 1815, 735}, answer, Qt::AlignHCenter);
+    lblSeconds = label("lblSeconds", {4200, 4080, 1815, 375},
+                       Font(QStringLiteral("Arial"), 18, Bold), Qt::AlignHCenter);
+
+    auto answerBox = [&](const char* name, Twips place) {
+        QLineEdit* box = TextBox(client, name, place);
+        box->setFont(answer);
+        box->setAlignment(Qt::AlignRight);
+        box->installEventFilter(this);
+        return box;
+    };
+    txtAnswer = answerBox("txtAnswer", {1920, 2280, 1575, 855});
+    txtDivAns = answerBox("txtDivAns", {1680, 360, 1575, 855});
+    connect(txtAnswer, &QLineEdit::textChanged, this, &frmZorbel::txtAnswer_Change);
+    connect(txtDivAns, &QLineEdit::textChanged, this, &frmZorbel::txtDivAns_Change);
+
+    m_shownIn = {
+        {Field::Counter, lblCounter},
+        {Field::LengthLabel, lblSeconds},
+        {Field::OperationSymbol, lblOper},
+        {Field::Num1, lblNum1},
+        {Field::Num2, lblNum2},
+        {Field::DivNum1, lblDivNum1},
+        {Field::DivNum2, lblDivNum2},
+        {Field::Correct, lblCorrectNum},
+        {Field::Wrong, lblWrongNum},
+        {Field::Total, lblTotalNum},
+        {Field::Percent, lblPercentNum},
+        {Field::Score, lblScoreNum},
+        {Field::SettingsOperation, lblSetOper},
+        {Field::SettingsRange, lblSetRange},
+    };
+}
+
+void frmZorbel::ShowField(Field field)
+{
+    auto showAnswer = [this](QLineEdit* box, Field shown) {
+        if (box->text() != m_display.text(shown))
+            box->setText(m_display.text(shown));
+    };
+    switch (field) {
+    case Field::DivisionLayout:
+        ShowLayout();
+        break;
+    case Field::CountdownRunning:
+        if (m_display.countdownRunning())
+            Timer1->start();
+        else
+            Timer1->stop();
+        break;
+    case Field::Answer:
+        showAnswer(txtAnswer, field);
+        break;
+    case Field::DivAnswer:
+        showAnswer(txtDivAns, field);
+        break;
+    default:
+        m_shownIn.value(field)->setText(m_display.text(field));
+        break;
+    }
+}
+
+void frmZorbel::ShowLayout()
+{
+    const QList<QWidget*> standard = {txtAnswer, lblNum1, lblNum2, AddSubMulLine, lblOper};
+    const QList<QWidget*> division = {txtDivAns, lblDivNum1, lblDivNum2, DivLine1, DivLine2};
+    const bool divisionLayout = m_display.divisionLayout();
+    // The new layout's answer box appears before the other one hides, so that the keyboard
+    // focus passes from the hidden box to the shown one.
+    for (QWidget* control : divisionLayout ? division : standard)
+        control->show();
+    for (QWidget* control : divisionLayout ? standard : division)
+        control->hide();
+}
+
+bool frmZorbel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int keyCode = KeyCode(*static_cast<QKeyEvent*>(event));
+        if (watched == txtAnswer)
+            txtAnswer_KeyDown(keyCode);
+        else if (watched == txtDivAns)
+            txtDivAns_KeyDown(keyCode);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The close box ends the program as Exit does; otherwise the other windows would keep it running.
+void frmZorbel::closeEvent(QCloseEvent*)
+{
+    mnuExit_Click();
+}
+
+void frmZorbel::Form_Load()
+{
+    m_platform.Randomize();
+    // The sound settings window's UpdateSound runs here, once that window is part of the game:
+    // it creates the window hidden, fills it from "soundset.dat" and copies its fields into the
+    // shared state. Until then the sound switch stays empty and no sound plays.
+}
+
+void frmZorbel::mnuStart_Click()
+{
+    ShowWindow(m_frmGameSettings, [this] { return new frmGameSettings(m_drill, this); });
+}
+
+void frmZorbel::mnuHallofFame_Click()
+{
+    m_platform.ShowHallofFame();
+}
+
+void frmZorbel::mnuSoundSet_Click()
+{
+    // Shows the sound settings window with ShowWindow, once that window is part of the game.
+}
+
+void frmZorbel::mnuExit_Click()
+{
+    QCoreApplication::exit(0);
+}
+
+void frmZorbel::mnuAbout_Click()
+{
+    ShowWindow(m_frmAbout, [this] { return new frmAbout(this); });
+}
+
+void frmZorbel::txtAnswer_Change(const QString& text)
+{
+    m_display.setText(Field::Answer, text);
+}
+
+void frmZorbel::txtDivAns_Change(const QString& text)
+{
+    m_display.setText(Field::DivAnswer, text);
+}
+
+void frmZorbel::txtAnswer_KeyDown(int KeyCode)
+{
+    m_drill.AnswerKeyDown(KeyCode);
+}
+
+void frmZorbel::txtDivAns_KeyDown(int KeyCode)
+{
+    m_drill.DivAnswerKeyDown(KeyCode);
+}
+
+void frmZorbel::Timer1_Timer()
+{
+    m_drill.CountdownTick();
+}

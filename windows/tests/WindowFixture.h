@@ -1,0 +1,74 @@
+#pragma once
+
+#include "FakePlatform.h"
+#include "frmAbout.h"
+#include "frmGameSettings.h"
+#include "frmZorbel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QTest>
+
+// A main window on a scripted platform, with helpers that find controls by name, open the other
+// windows from the menu and start games the way a player does.
+struct WindowFixture
+{
+    modDeclarations declarations;
+    FakePlatform platform;
+    frmZorbel window{declarations, platform};
+
+    template <typename Control = QWidget>
+    Control* control(const char* name, QObject* in = nullptr) const
+    {
+        QObject* parent = in ? in : const_cast<frmZorbel*>(&window);
+        return parent->findChild<Control*>(QString::fromLatin1(name));
+    }
+
+    QString text(const char* label) const { return control<QLabel>(label)->text(); }
+
+    void choose(const char* menuItem) const { control<QAction>(menuItem)->trigger(); }
+
+    frmGameSettings* settings() const { return window.findChild<frmGameSettings*>(); }
+    frmAbout* about() const { return window.findChild<frmAbout*>(); }
+
+    frmGameSettings* openSettings() const
+    {
+        choose("mnuStart");
+        return settings();
+    }
+
+    // Opens the settings window, picks a length and an operation by their option names, and
+    // clicks OK.
+    void startGame(const char* length = "opt60sec", const char* operation = "optAdd") const
+    {
+        frmGameSettings* window = openSettings();
+        control<QRadioButton>(length, window)->click();
+        control<QRadioButton>(operation, window)->click();
+        control<QPushButton>("cmdOK", window)->click();
+    }
+
+    // The box on display and the right answer to the problem that it asks.
+    QLineEdit* answerBox() const
+    {
+        auto* box = control<QLineEdit>("txtAnswer");
+        return box->isHidden() ? control<QLineEdit>("txtDivAns") : box;
+    }
+
+    QString rightAnswer() const
+    {
+        const QString symbol = text("lblOper");
+        if (control<QLineEdit>("txtAnswer")->isHidden())
+            return QString::number(text("lblDivNum1").toInt() / text("lblDivNum2").toInt());
+        const int a = text("lblNum1").toInt();
+        const int b = text("lblNum2").toInt();
+        if (symbol == QStringLiteral("+"))
+            return QString::number(a + b);
+        if (symbol == QStringLiteral("-"))
+            return QString::number(a - b);
+        return QString::number(a * b);
+    }
+};

@@ -1,0 +1,407 @@
+#include "Line.h"
+#include "Picture.h"
+#include "WindowFixture.h"
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+
+// The three windows against their layout tables: window sizes and places, and the place, size,
+// font and alignment of their controls, the lines, the pictures and the red background.
+class tst_Layout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windows_data();
+    void windows();
+    void mainClientAreaIsUnderTheMenuBar();
+    void controls_data();
+    void controls();
+    void captions_data();
+    void captions();
+    void fontsResolve_data();
+    void fontsResolve();
+    void lines_data();
+    void lines();
+    void redShowsBehindTheLabels_data();
+    void redShowsBehindTheLabels();
+    void banner_data();
+    void banner();
+    void pictureFiles();
+
+private:
+    QWidget* topLevel(const QString& name) const;
+    QWidget* control(const QString& window, const QString& name) const;
+
+    std::unique_ptr<WindowFixture> m_game;
+};
+
+void tst_Layout::init()
+{
+    m_game = std::make_unique<WindowFixture>();
+    m_game->openSettings();
+    m_game->choose("mnuAbout");
+}
+
+void tst_Layout::cleanup()
+{
+    m_game.reset();
+}
+
+QWidget* tst_Layout::topLevel(const QString& name) const
+{
+    if (name == QStringLiteral("frmZorbel"))
+        return &m_game->window;
+    return m_game->window.findChild<QWidget*>(name);
+}
+
+QWidget* tst_Layout::control(const QString& window, const QString& name) const
+{
+    QWidget* top = topLevel(window);
+    return top ? top->findChild<QWidget*>(name) : nullptr;
+}
+
+void tst_Layout::windows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("main") << "frmZorbel"
+                          << "Zorbel 2" << QSize(426, 316) << QPoint(193, 143) << true;
+    QTest::newRow("settings") << "frmGameSettings"
+                              << "Game Settings" << QSize(264, 169) << QPoint(232, 175) << false;
+    QTest::newRow("about") << "frmAbout"
+                           << "About Zorbel 2" << QSize(199, 263) << QPoint(295, 137) << false;
+}
+
+void tst_Layout::windows()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(QSize, client);
+    QFETCH(QPoint, position);
+    QFETCH(bool, icon);
+
+    QWidget* top = topLevel(window);
+    QVERIFY(top);
+    QVERIFY(top->isWindow());
+    QCOMPARE(top->windowTitle(), caption);
+    QCOMPARE(top->pos(), position);
+    QCOMPARE(top->minimumSize(), top->maximumSize());
+
+    QWidget* area = window == QStringLiteral("frmZorbel") ? m_game->control("ClientArea") : top;
+    QCOMPARE(area->size(), client);
+
+    const Qt::WindowFlags flags = top->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+
+    QCOMPARE(!top->windowIcon().isNull(), icon);
+    if (icon)
+        QVERIFY(top->windowIcon().availableSizes().contains(QSize(32, 32)));
+}
+
+void tst_Layout::mainClientAreaIsUnderTheMenuBar()
+{
+    QWidget* area = m_game->control("ClientArea");
+    QMenuBar* menu = m_game->window.menuBar();
+    m_game->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_game->window));
+    QVERIFY(menu->height() > 0);
+    QCOMPARE(area->geometry(), QRect(QPoint(0, menu->geometry().bottom() + 1), QSize(426, 316)));
+    QCOMPARE(m_game->window.size(), QSize(426, 316 + menu->height()));
+}
+
+void tst_Layout::controls_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("underline");
+    QTest::addColumn<int>("alignment");
+
+    const QString main = QStringLiteral("frmZorbel");
+    const QString settings = QStringLiteral("frmGameSettings");
+    const QString about = QStringLiteral("frmAbout");
+    const QString arial = QStringLiteral("Arial");
+    const QString sans = QStringLiteral("MS Sans Serif");
+    const int left = Qt::AlignLeft;
+    const int right = Qt::AlignRight;
+    const int centre = Qt::AlignHCenter;
+    auto row = [](const QString& window, const char* name, QRect geometry, const QString& family,
+                  qreal points, bool bold, bool underline, int alignment) {
+        QTest::addRow("%s %s", qPrintable(window), name)
+            << window << QString::fromLatin1(name) << geometry << family << points << bold
+            << underline << alignment;
+    };
+
+    row(main, "lblNum1", {152, 8, 73, 65}, arial, 48, true, false, right);
+    row(main, "lblOper", {96, 72, 65, 57}, arial, 48, true, false, left);
+    row(main, "lblNum2", {152, 72, 73, 65}, arial, 48, true, false, right);
+    row(main, "txtAnswer", {128, 152, 105, 57}, arial, 36, true, false, right);
+    row(main, "txtDivAns", {112, 24, 105, 57}, arial, 36, true, false, right);
+    row(main, "lblDivNum2", {24, 88, 65, 65}, arial, 48, true, false, right);
+    row(main, "lblDivNum1", {128, 88, 89, 65}, arial, 48, true, false, right);
+    row(main, "lblCorrect", {256, 16, 65, 17}, sans, 8.25, false, false, left);
+    row(main, "lblCorrectNum", {320, 8, 89, 25}, arial, 15, true, false, centre);
+    row(main, "lblWrong", {256, 48, 65, 17}, sans, 8.25, false, false, left);
+    row(main, "lblWrongNum", {320, 40, 89, 25}, arial, 15, true, false, centre);
+    row(main, "lblTotal", {256, 80, 65, 17}, sans, 8.25, false, false, left);
+    row(main, "lblTotalNum", {320, 72, 89, 25}, arial, 15, true, false, centre);
+    row(main, "lblPercent", {256, 112, 65, 17}, sans, 8.25, false, false, left);
+    row(main, "lblPercentNum", {320, 104, 89, 25}, arial, 15, true, false, centre);
+    row(main, "lblScore", {256, 144, 65, 17}, sans, 8.25, false, false, left);
+    row(main, "lblScoreNum", {320, 136, 89, 25}, arial, 15, true, false, centre);
+    row(main, "lblCurSet", {256, 168, 137, 17}, sans, 8.25, true, true, left);
+    row(main, "lblSetOper", {256, 184, 145, 17}, sans, 8.25, false, false, left);
+    row(main, "lblSetRange", {256, 200, 129, 17}, sans, 8.25, false, false, left);
+    row(main, "lblCounter", {280, 224, 121, 49}, arial, 36, true, false, centre);
+    row(main, "lblSeconds", {280, 272, 121, 25}, arial, 18, true, false, centre);
+    row(main, "imgZorbel2", {0, 216, 250, 100}, sans, 8.25, false, false, -1);
+
+    row(settings, "Frame1", {8, 8, 113, 113}, sans, 8.25, false, false, -1);
+    row(settings, "opt60sec", {8, 16, 81, 29}, sans, 8.25, false, false, -1);
+    row(settings, "opt120sec", {8, 40, 89, 25}, sans, 8.25, false, false, -1);
+    row(settings, "opt300sec", {8, 64, 89, 21}, sans, 8.25, false, false, -1);
+    row(settings, "optPractice", {8, 88, 89, 17}, sans, 8.25, false, false, -1);
+    row(settings, "Frame2", {128, 8, 129, 113}, sans, 8.25, false, false, -1);
+    row(settings, "optAdd", {8, 24, 73, 17}, sans, 8.25, false, false, -1);
+    row(settings, "optSub", {8, 40, 89, 25}, sans, 8.25, false, false, -1);
+    row(settings, "optMul", {8, 64, 97, 17}, sans, 8.25, false, false, -1);
+    row(settings, "optDiv", {8, 88, 81, 17}, sans, 8.25, false, false, -1);
+    row(settings, "Label1", {8, 128, 81, 17}, sans, 8.25, false, false, left);
+    row(settings, "txtRange1", {8, 144, 33, 19}, sans, 8.25, false, false, -1);
+    row(settings, "lblDash", {40, 144, 17, 17}, arial, 12, true, false, centre);
+    row(settings, "txtRange2", {56, 144, 33, 19}, sans, 8.25, false, false, -1);
+    row(settings, "cmdCancel", {120, 136, 65, 25}, sans, 8.25, false, false, -1);
+    row(settings, "cmdOK", {192, 136, 65, 25}, sans, 8.25, false, false, -1);
+
+    row(about, "Image1", {0, 0, 201, 68}, sans, 8.25, false, false, -1);
+    row(about, "lblVersion", {8, 80, 177, 17}, arial, 11.25, true, false, centre);
+    row(about, "lblCredit", {8, 112, 177, 25}, sans, 8.25, true, false, centre);
+    row(about, "lblEmail", {8, 144, 177, 17}, sans, 8.25, false, false, centre);
+    row(about, "lblFreeware", {8, 176, 177, 41}, sans, 8.25, false, false, centre);
+    row(about, "Command1", {8, 224, 185, 33}, sans, 8.25, false, false, -1);
+}
+
+void tst_Layout::controls()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, family);
+    QFETCH(qreal, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, underline);
+    QFETCH(int, alignment);
+
+    QWidget* widget = control(window, name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    const QFont font = widget->font();
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pointSizeF(), points);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.underline(), underline);
+
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
+        QVERIFY(label->alignment() & Qt::AlignTop);
+        QVERIFY(!label->autoFillBackground());
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(widget); box && alignment >= 0)
+        QCOMPARE(int(box->alignment() & Qt::AlignHorizontal_Mask), alignment);
+}
+
+void tst_Layout::captions_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    auto row = [](const char* window, const char* name, const char* caption) {
+        QTest::addRow("%s", name) << QString::fromLatin1(window) << QString::fromLatin1(name)
+                                  << QString::fromLatin1(caption);
+    };
+    row("frmZorbel", "lblCorrect", "CORRECT:");
+    row("frmZorbel", "lblWrong", "WRONG:");
+    row("frmZorbel", "lblTotal", "TOTAL:");
+    row("frmZorbel", "lblPercent", "PERCENT:");
+    row("frmZorbel", "lblScore", "SCORE:");
+    row("frmZorbel", "lblCurSet", "CURRENT SETTINGS");
+    row("frmGameSettings", "Frame1", "Length");
+    row("frmGameSettings", "opt60sec", "60 seconds");
+    row("frmGameSettings", "opt120sec", "120 seconds");
+    row("frmGameSettings", "opt300sec", "300 seconds");
+    row("frmGameSettings", "optPractice", "Practice");
+    row("frmGameSettings", "Frame2", "Operation");
+    row("frmGameSettings", "optAdd", "Addition");
+    row("frmGameSettings", "optSub", "Subtraction");
+    row("frmGameSettings", "optMul", "Multiplication");
+    row("frmGameSettings", "optDiv", "Division");
+    row("frmGameSettings", "Label1", "Range (0-15):");
+    row("frmGameSettings", "txtRange1", "0");
+    row("frmGameSettings", "lblDash", "-");
+    row("frmGameSettings", "txtRange2", "9");
+    row("frmGameSettings", "cmdCancel", "Cancel");
+    row("frmGameSettings", "cmdOK", "OK");
+    row("frmAbout", "lblVersion", "Zorbel Version 2.0");
+    row("frmAbout", "lblCredit", "Made by the Zorbel 2 team");
+    row("frmAbout", "lblEmail", "Project home: see the README");
+    row("frmAbout", "lblFreeware", "");
+    row("frmAbout", "Command1", "Ok, Ok, let me play some more!");
+}
+
+void tst_Layout::captions()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QWidget* widget = control(window, name);
+    QVERIFY(widget);
+    QString shown;
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        shown = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        shown = button->text();
+    else if (auto* box = qobject_cast<QLineEdit*>(widget))
+        shown = box->text();
+    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
+        shown = frame->title();
+    QCOMPARE(shown, caption);
+}
+
+// Arial must come out as Arial or a face with its metrics, so that the texts fit their frames.
+void tst_Layout::fontsResolve_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("problem") << "lblNum1";
+    QTest::newRow("counter") << "lblCounter";
+    QTest::newRow("answer") << "txtAnswer";
+}
+
+void tst_Layout::fontsResolve()
+{
+    QFETCH(QString, name);
+    const QFontInfo face(m_game->window.findChild<QWidget*>(name)->font());
+    const QStringList arialMetrics = {"Arial", "Liberation Sans", "Arimo"};
+    QVERIFY2(arialMetrics.contains(face.family()), qPrintable(face.family()));
+    QVERIFY(face.bold());
+}
+
+void tst_Layout::lines_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QLine>("line");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("AddSubMulLine") << "AddSubMulLine" << QLine(232, 144, 80, 144) << 4 << true;
+    QTest::newRow("DivLine2") << "DivLine2" << QLine(216, 88, 96, 88) << 3 << false;
+    QTest::newRow("DivLine1") << "DivLine1" << QLine(96, 88, 96, 152) << 3 << false;
+    QTest::newRow("Line1") << "Line1" << QLine(248, 0, 248, 320) << 3 << true;
+    QTest::newRow("Line2") << "Line2" << QLine(424, 216, 0, 216) << 3 << true;
+}
+
+void tst_Layout::lines()
+{
+    QFETCH(QString, name);
+    QFETCH(QLine, line);
+    QFETCH(int, width);
+    QFETCH(bool, visible);
+
+    auto* stroke = m_game->window.findChild<Line*>(name);
+    QVERIFY(stroke);
+    QCOMPARE(stroke->line(), line);
+    QCOMPARE(stroke->lineWidth(), width);
+    QCOMPARE(!stroke->isHidden(), visible);
+
+    // Drawn black across its whole length, over the banner where it crosses it.
+    if (visible) {
+        const QImage client = m_game->control("ClientArea")->grab().toImage();
+        const QPoint middle = (line.p1() + line.p2()) / 2;
+        QCOMPARE(client.pixelColor(middle), QColor(Qt::black));
+        const QPoint nearEnd = line.p2() + (line.p1() - line.p2()) / 10;
+        QCOMPARE(client.pixelColor(nearEnd.x(), qMin(nearEnd.y(), client.height() - 1)),
+                 QColor(Qt::black));
+    }
+}
+
+// Points inside the labels' frames but beside their texts.
+void tst_Layout::redShowsBehindTheLabels_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::newRow("lblNum1") << QPoint(154, 10);
+    QTest::newRow("lblOper") << QPoint(158, 126);
+    QTest::newRow("lblCorrect") << QPoint(319, 31);
+    QTest::newRow("lblCorrectNum") << QPoint(322, 30);
+    QTest::newRow("lblSetRange") << QPoint(383, 214);
+    QTest::newRow("lblCounter") << QPoint(282, 270);
+    QTest::newRow("lblSeconds") << QPoint(282, 295);
+    QTest::newRow("client area") << QPoint(10, 10);
+}
+
+void tst_Layout::redShowsBehindTheLabels()
+{
+    QFETCH(QPoint, point);
+    const QImage client = m_game->control("ClientArea")->grab().toImage();
+    QCOMPARE(client.pixelColor(point), QColor(255, 0, 0));
+}
+
+void tst_Layout::banner_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("painted");
+    QTest::newRow("main window, own size") << "frmZorbel"
+                                           << "imgZorbel2" << QRect(0, 0, 250, 100);
+    QTest::newRow("About, squeezed") << "frmAbout"
+                                     << "Image1" << QRect(0, 0, 201, 68);
+}
+
+// The banner is painted from the image that suits the screen's pixel ratio.
+void tst_Layout::banner()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(QRect, painted);
+
+    auto* picture = qobject_cast<Picture*>(control(window, name));
+    QVERIFY(picture);
+    QCOMPARE(picture->imageRect(), painted);
+
+    QImage own(QStringLiteral(":/banner.png"));
+    QCOMPARE(picture->pixmap(1).toImage(),
+             own.convertToFormat(picture->pixmap(1).toImage().format()));
+    const QPixmap sharp = picture->pixmap(2);
+    QCOMPARE(sharp.size(), QSize(500, 200));
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    QImage twice(QStringLiteral(":/banner@2x.png"));
+    QCOMPARE(sharp.toImage(), twice.convertToFormat(sharp.toImage().format()));
+    QCOMPARE(picture->pixmap(1.5).size(), QSize(375, 150));
+    QCOMPARE(picture->pixmap(3).size(), QSize(750, 300));
+}
+
+void tst_Layout::pictureFiles()
+{
+    const QImage banner(QStringLiteral(":/banner.png"));
+    QCOMPARE(banner.size(), QSize(250, 100));
+    QCOMPARE(banner.format(), QImage::Format_Indexed8);
+    const QImage icon(QStringLiteral(":/icon.png"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QVERIFY(icon.colorCount() > 0 && icon.colorCount() <= 16);
+}
+
+QTEST_MAIN(tst_Layout)
+#include "tst_layout.moc"

@@ -1,0 +1,150 @@
+#include "Zorbel.h"
+#include "frmGameSettings.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+// The application object as the rules of the game see it: its message box, its name prompt and
+// its random numbers.
+class tst_Zorbel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messageBox();
+    void rejectedRangeShowsTheMessageOverTheSettings();
+    void inputBox_data();
+    void inputBox();
+    void randomNumbers();
+};
+
+namespace {
+
+// Runs an action on the next modal window as soon as it is up; the caller then opens it.
+void WhenModal(const std::function<void(QWidget*)>& act)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->deleteLater();
+            poll->stop();
+            act(modal);
+        }
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+void tst_Zorbel::messageBox()
+{
+    Zorbel zorbel;
+    QString title;
+    QString text;
+    QList<QAbstractButton*> buttons;
+    bool modal = false;
+    WhenModal([&](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        buttons = box->buttons();
+        modal = box->isModal();
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    zorbel.MsgBox(QStringLiteral("Incorrect Range Usage"));
+    QCOMPARE(title, QStringLiteral("Zorbel 2"));
+    QCOMPARE(text, QStringLiteral("Incorrect Range Usage"));
+    QCOMPARE(buttons.size(), 1);
+    QVERIFY(modal);
+}
+
+void tst_Zorbel::rejectedRangeShowsTheMessageOverTheSettings()
+{
+    Zorbel zorbel;
+    zorbel.window().show();
+    zorbel.window().findChild<QAction*>(QStringLiteral("mnuStart"))->trigger();
+    QPointer<frmGameSettings> settings = zorbel.window().findChild<frmGameSettings*>();
+    QVERIFY(settings);
+    auto* end = settings->findChild<QLineEdit*>(QStringLiteral("txtRange2"));
+    end->selectAll();
+    QTest::keyClicks(end, "16");
+
+    QString text;
+    WhenModal([&](QWidget* shown) {
+        text = qobject_cast<QMessageBox*>(shown)->text();
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    settings->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    QCOMPARE(text, QStringLiteral("Incorrect Range Usage"));
+    QTest::qWait(0);
+    QVERIFY(settings);
+    QVERIFY(settings->isVisible());
+}
+
+void tst_Zorbel::inputBox_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("OK with the default") << true << QString() << "Player";
+    QTest::newRow("OK with a name") << true << "Ann"
+                                    << "Ann";
+    QTest::newRow("Cancel") << false << "Ann" << QString();
+}
+
+void tst_Zorbel::inputBox()
+{
+    QFETCH(bool, confirm);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    Zorbel zorbel;
+    QString title;
+    QString prompt;
+    QString shownDefault;
+    WhenModal([&](QWidget* shown) {
+        auto* dialog = qobject_cast<QInputDialog*>(shown);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        prompt = dialog->labelText();
+        shownDefault = dialog->textValue();
+        if (!typed.isNull())
+            dialog->setTextValue(typed);
+        if (confirm)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    const QString answer = zorbel.InputBox(
+        QStringLiteral("Your name?"), QStringLiteral("Hall of Fame"), QStringLiteral("Player"));
+    QCOMPARE(title, QStringLiteral("Hall of Fame"));
+    QCOMPARE(prompt, QStringLiteral("Your name?"));
+    QCOMPARE(shownDefault, QStringLiteral("Player"));
+    QCOMPARE(answer, result);
+}
+
+void tst_Zorbel::randomNumbers()
+{
+    Zorbel zorbel;
+    zorbel.Randomize();
+    QSet<double> seen;
+    for (int draw = 0; draw < 1000; ++draw) {
+        const double r = zorbel.Rnd();
+        QVERIFY(r >= 0 && r < 1);
+        seen << r;
+    }
+    QVERIFY(seen.size() > 990);
+}
+
+QTEST_MAIN(tst_Zorbel)
+#include "tst_zorbel.moc"
