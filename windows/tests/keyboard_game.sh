@@ -6,6 +6,7 @@
 set -eu
 
 program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
 workdir=$(mktemp -d)
 cleanup() {
     [ -z "${game:-}" ] || kill "$game" 2>/dev/null || true
@@ -15,6 +16,13 @@ cleanup() {
 trap cleanup EXIT
 cd "$workdir"
 export XDG_RUNTIME_DIR="$workdir"
+# In the sanitized build: the X keyboard library hands strndup names that end at the length given
+# rather than at a zero byte, which is allowed, but which the strict string check reports; and the
+# desktop's libraries keep some memory to the end.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+    export LSAN_OPTIONS="suppressions=$here/system-leaks.supp:print_suppressions=0"
+fi
 
 fail() {
     echo "FAIL: $*" >&2
