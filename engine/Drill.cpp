@@ -140,9 +140,15 @@ bool Drill::AnswerTaken() const
 
 void Drill::SubmitAnswer(Field box)
 {
+    m_judging = true;
     CheckIt();
     setText(box, QString());
     NewNumber();
+    m_judging = false;
+    for (; m_heldTicks > 0; --m_heldTicks) {
+        if (m_display.countdownRunning())
+            CountdownTick();
+    }
 }
 
 void Drill::AnswerKeyDown(int keyCode)
@@ -193,6 +199,10 @@ void Drill::CheckIt()
 
 void Drill::CountdownTick()
 {
+    if (m_judging) {
+        ++m_heldTicks;
+        return;
+    }
     QString counter = RealText(strict(Field::Counter) - 0.1);
     if (!counter.contains(u'.'))
         counter += QStringLiteral(".0");

@@ -52,4 +52,10 @@ private:
     modDeclarations& m_declarations;
     GameDisplay& m_display;
     Platform& m_platform;
+
+    // An answer is being judged; a message box may be waiting on the player meanwhile, and the
+    // ticks that come then are held until the answer is through, so that a game never ends on
+    // an answer that is judged only in part.
+    bool m_judging = false;
+    int m_heldTicks = 0;
 };

@@ -26,6 +26,7 @@ public:
     QStringList prompts;
     QStringList played;
     QStringList log;
+    std::function<void()> onMsgBox;
     std::function<void()> onAddtoFame;
     std::function<void()> onShowHallofFame;
 
@@ -33,6 +34,8 @@ public:
     {
         messages << text;
         log << QStringLiteral("MsgBox ") + text;
+        if (onMsgBox)
+            onMsgBox();
     }
 
     QString InputBox(const QString& prompt, const QString& title,

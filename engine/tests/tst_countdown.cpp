@@ -14,6 +14,7 @@ private slots:
     void singleTicks_data();
     void singleTicks();
     void endStopsTheCountdownBeforeTheHallOfFame();
+    void ticksDuringAMessageBoxWaitForTheAnswer();
 };
 
 void tst_Countdown::passesExactlyThroughTheTenths_data()
@@ -86,6 +87,33 @@ void tst_Countdown::endStopsTheCountdownBeforeTheHallOfFame()
         game.drill.CountdownTick();
     QVERIFY(checked);
     QCOMPARE(game.platform.log, QStringList({"AddtoFame", "ShowHallofFame"}));
+}
+
+void tst_Countdown::ticksDuringAMessageBoxWaitForTheAnswer()
+{
+    GameFixture game;
+    game.decl.SoundOnOff = QStringLiteral("On");
+    game.platform.soundsStart = false;
+    QVERIFY(game.start(Operation::Addition, "0", "9"));
+    for (int tick = 0; tick < 597; ++tick)
+        game.drill.CountdownTick();
+    QCOMPARE(game.text(Field::Counter), QStringLiteral("0.3"));
+
+    // The timer keeps firing while "Error!" waits on the player: five ticks, more than are left.
+    game.platform.onMsgBox = [&] {
+        game.platform.onMsgBox = nullptr;
+        for (int tick = 0; tick < 5; ++tick)
+            game.drill.CountdownTick();
+        QCOMPARE(game.text(Field::Counter), QStringLiteral("0.3"));
+    };
+    QString scoreAtTheEnd;
+    game.platform.onAddtoFame = [&] { scoreAtTheEnd = game.text(Field::Score); };
+    game.answerRight();
+
+    QCOMPARE(scoreAtTheEnd, QStringLiteral("100"));
+    QCOMPARE(game.text(Field::Counter), QStringLiteral("0.0"));
+    QCOMPARE(game.platform.log.filter(QStringLiteral("AddtoFame")).size(), 1);
+    QVERIFY(!game.display.countdownRunning());
 }
 
 QTEST_GUILESS_MAIN(tst_Countdown)
