@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +59,8 @@ frmSoundSet::frmSoundSet(modDeclarations& declarations, Platform& platform, QWid
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Sound Settings"));
+    // An icon of its own, and an empty one, so that it does not show the main window's.
+    setWindowIcon(QIcon());
     // The face the game's windows were laid out with, or a face of Arial's widths in its place.
     QFont face;
     face.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),

@@ -31,10 +31,9 @@ QString Zorbel::InputBox(const QString& prompt, const QString& title, const QStr
                                  defaultText);
 }
 
-// Playback comes with the sound work; until then the sound switch is never "On", so nothing asks.
-bool Zorbel::sndPlaySound(const QString&)
+bool Zorbel::sndPlaySound(const QString& path)
 {
-    return false;
+    return m_player.play(path);
 }
 
 void Zorbel::Randomize()

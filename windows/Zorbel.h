@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform.h"
+#include "WavePlayer.h"
 #include "frmZorbel.h"
 #include "modDeclarations.h"
 
@@ -30,6 +31,7 @@ public:
 private:
     modDeclarations m_declarations;
     QRandomGenerator m_random;
+    WavePlayer m_player;
     // Last, since its start-up seeds the generator.
     frmZorbel m_frmZorbel;
 };

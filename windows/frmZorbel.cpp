@@ -6,6 +6,7 @@
 #include "Picture.h"
 #include "frmAbout.h"
 #include "frmGameSettings.h"
+#include "frmSoundSet.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -238,9 +239,10 @@ void frmZorbel::closeEvent(QCloseEvent*)
 void frmZorbel::Form_Load()
 {
     m_platform.Randomize();
-    // The sound settings window's UpdateSound runs here, once that window is part of the game:
-    // it creates the window hidden, fills it from "soundset.dat" and copies its fields into the
-    // shared state. Until then the sound switch stays empty and no sound plays.
+    // The sound settings window, created hidden, reads "soundset.dat"; its fields become the
+    // sounds the game plays.
+    m_frmSoundSet = new frmSoundSet(m_drill.declarations(), m_platform, this);
+    m_frmSoundSet->UpdateSound();
 }
 
 void frmZorbel::mnuStart_Click()
@@ -255,7 +257,8 @@ void frmZorbel::mnuHallofFame_Click()
 
 void frmZorbel::mnuSoundSet_Click()
 {
-    // Shows the sound settings window with ShowWindow, once that window is part of the game.
+    ShowWindow(m_frmSoundSet,
+               [this] { return new frmSoundSet(m_drill.declarations(), m_platform, this); });
 }
 
 void frmZorbel::mnuExit_Click()

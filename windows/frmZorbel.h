@@ -16,6 +16,7 @@ class QMenu;
 class QTimer;
 class frmAbout;
 class frmGameSettings;
+class frmSoundSet;
 
 // The main window: it shows the problem on display, the counters, the settings and the time left,
 // carries the menu from which every other window opens, and passes the keys of its answer boxes
@@ -101,4 +102,5 @@ private:
 
     QPointer<frmGameSettings> m_frmGameSettings;
     QPointer<frmAbout> m_frmAbout;
+    QPointer<frmSoundSet> m_frmSoundSet;
 };

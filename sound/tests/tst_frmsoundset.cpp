@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -166,7 +167,12 @@ void tst_frmSoundSet::controls()
 
 void tst_frmSoundSet::window()
 {
-    open();
+    // Over a main window with an icon, as in the game.
+    QWidget main;
+    QPixmap icon(32, 32);
+    icon.fill(Qt::red);
+    main.setWindowIcon(icon);
+    m_window = new frmSoundSet(m_decl, m_platform, &main);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Sound Settings"));
     QCOMPARE(m_window->size(), QSize(396, 273));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
@@ -177,6 +183,7 @@ void tst_frmSoundSet::window()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(m_window->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(m_window->windowIcon().isNull());
 
     QStringList order;
     QWidget* widget = m_window->findChild<QLineEdit*>("txtCorrect");

@@ -2,18 +2,21 @@
 #include "frmGameSettings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 
-// The application object as the rules of the game see it: its message box, its name prompt and
-// its random numbers.
+// The application object as the rules of the game see it: its message box, its name prompt, its
+// random numbers and its wave playback.
 class tst_Zorbel : public QObject
 {
     Q_OBJECT
@@ -24,6 +27,7 @@ private slots:
     void inputBox_data();
     void inputBox();
     void randomNumbers();
+    void playsTheSoundsLoadedAtStartUp();
 };
 
 namespace {
@@ -144,6 +148,47 @@ void tst_Zorbel::randomNumbers()
         seen << r;
     }
     QVERIFY(seen.size() > 990);
+}
+
+void tst_Zorbel::playsTheSoundsLoadedAtStartUp()
+{
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const QString chime = QStringLiteral(GAME_SOUNDS "/correct.wav");
+    QFile file(QStringLiteral("soundset.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("On\r\n" + QFile::encodeName(chime) + "\r\nmissing.wav\r\n\r\n\r\n\r\n");
+    file.close();
+    // SDL's disk driver writes what the device plays to a file.
+    const QString device = folder.filePath(QStringLiteral("device.raw"));
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(device));
+    qputenv("SDL_DISKAUDIODELAY", "5");
+    QFile wave(chime);
+    QVERIFY(wave.open(QIODevice::ReadOnly));
+    // The samples, after the wave's header.
+    const QByteArray samples = wave.readAll().sliced(44);
+
+    Zorbel zorbel;
+    Drill& drill = zorbel.window().drill();
+    drill.declarations().NextSound = drill.declarations().CorrectSound;
+    drill.PlaySound();
+    const auto played = [&device] {
+        QFile output(device);
+        return output.open(QIODevice::ReadOnly) ? output.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(played().contains(samples), 10000);
+
+    QString message;
+    WhenModal([&](QWidget* shown) {
+        message = qobject_cast<QMessageBox*>(shown)->text();
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    drill.declarations().NextSound = drill.declarations().IncorrectSound;
+    drill.PlaySound();
+    QCOMPARE(message, QStringLiteral("Error!"));
+    QVERIFY(QDir::setCurrent(before));
 }
 
 QTEST_MAIN(tst_Zorbel)

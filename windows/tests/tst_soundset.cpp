@@ -1,0 +1,125 @@
+#include "GameSounds.h"
+#include "WindowFixture.h"
+#include "frmSoundSet.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The sound settings window as the main window uses it: created hidden at start-up to load the
+// sounds, shown from the menu, and read afresh once Done or Cancel has closed it.
+class tst_SoundSet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startUpLoadsTheSoundsThroughAHiddenWindow_data();
+    void startUpLoadsTheSoundsThroughAHiddenWindow();
+    void menuShowsTheWindowWithWhatItHolds();
+    void afterDoneOrCancelTheMenuReadsTheFileAgain_data();
+    void afterDoneOrCancelTheMenuReadsTheFileAgain();
+
+private:
+    void writeFile(const QByteArray& bytes);
+    frmSoundSet* soundSet() const { return m_game->window.findChild<frmSoundSet*>(); }
+    QString shownCorrect() const
+    {
+        return soundSet()->findChild<QLineEdit*>(QStringLiteral("txtCorrect"))->text();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<WindowFixture> m_game;
+};
+
+void tst_SoundSet::init()
+{
+    m_game.reset();
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+}
+
+void tst_SoundSet::writeFile(const QByteArray& bytes)
+{
+    QFile file(QStringLiteral("soundset.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void tst_SoundSet::startUpLoadsTheSoundsThroughAHiddenWindow_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("onOff");
+    QTest::addColumn<QString>("correct");
+    QTest::addColumn<QString>("perfect");
+    const SoundSettings game = GameSounds::Defaults(GameSounds::Folder());
+    QTest::newRow("saved") << QByteArray("On\r\nright.wav\r\nwrong.wav\r\nb\r\no\r\nall.wav\r\n")
+                           << "On"
+                           << "right.wav"
+                           << "all.wav";
+    QTest::newRow("first run") << QByteArray() << "Off" << game.CorrectSound << game.Sound100;
+}
+
+void tst_SoundSet::startUpLoadsTheSoundsThroughAHiddenWindow()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, onOff);
+    QFETCH(QString, correct);
+    QFETCH(QString, perfect);
+    if (!file.isNull())
+        writeFile(file);
+    m_game = std::make_unique<WindowFixture>();
+
+    QCOMPARE(m_game->declarations.SoundOnOff, onOff);
+    QCOMPARE(m_game->declarations.CorrectSound, correct);
+    QCOMPARE(m_game->declarations.Sound100, perfect);
+    QVERIFY(soundSet());
+    QVERIFY(soundSet()->isHidden());
+}
+
+void tst_SoundSet::menuShowsTheWindowWithWhatItHolds()
+{
+    writeFile("On\r\nright.wav\r\n");
+    m_game = std::make_unique<WindowFixture>();
+    const QPointer<frmSoundSet> hidden = soundSet();
+    writeFile("Off\r\nchanged.wav\r\n");
+
+    m_game->choose("mnuSoundSet");
+    QCOMPARE(soundSet(), hidden.data());
+    QVERIFY(soundSet()->isVisible());
+    QCOMPARE(shownCorrect(), QStringLiteral("right.wav"));
+    m_game->choose("mnuSoundSet");
+    QCOMPARE(m_game->window.findChildren<frmSoundSet*>().size(), 1);
+}
+
+void tst_SoundSet::afterDoneOrCancelTheMenuReadsTheFileAgain_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Done") << "cmdDone";
+    QTest::newRow("Cancel") << "cmdCancel";
+}
+
+void tst_SoundSet::afterDoneOrCancelTheMenuReadsTheFileAgain()
+{
+    QFETCH(QString, button);
+    writeFile("On\r\nright.wav\r\n");
+    m_game = std::make_unique<WindowFixture>();
+    m_game->choose("mnuSoundSet");
+    const QPointer<frmSoundSet> first = soundSet();
+    first->findChild<QPushButton*>(button)->click();
+    QTRY_VERIFY(first.isNull());
+
+    writeFile("On\r\nchanged.wav\r\n");
+    m_game->choose("mnuSoundSet");
+    QVERIFY(soundSet());
+    QVERIFY(soundSet()->isVisible());
+    QCOMPARE(shownCorrect(), QStringLiteral("changed.wav"));
+}
+
+QTEST_MAIN(tst_SoundSet)
+#include "tst_soundset.moc"
