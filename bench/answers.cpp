@@ -36,6 +36,7 @@ double answersPerSecond(Operation operation)
 int main()
 {
     for (Operation operation : AllOperations) {
+        answersPerSecond(operation); // warms the caches and the processor's clock up
         std::vector<double> rounds;
         for (int round = 0; round < Rounds; ++round)
             rounds.push_back(answersPerSecond(operation));
