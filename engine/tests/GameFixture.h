@@ -6,6 +6,23 @@
 #include <QString>
 #include <QStringList>
 
+// The right answer to the problem on display, worked out from the shown numbers.
+inline QString RightAnswer(const GameDisplay& display)
+{
+    using Field = GameDisplay::Field;
+    const QString symbol = display.text(Field::OperationSymbol);
+    if (symbol == QStringLiteral("/"))
+        return QString::number(display.text(Field::DivNum1).toInt() /
+                               display.text(Field::DivNum2).toInt());
+    const int a = display.text(Field::Num1).toInt();
+    const int b = display.text(Field::Num2).toInt();
+    if (symbol == QStringLiteral("+"))
+        return QString::number(a + b);
+    if (symbol == QStringLiteral("-"))
+        return QString::number(a - b);
+    return QString::number(a * b);
+}
+
 // A whole engine on a scripted platform, with helpers that read the table and play answers.
 struct GameFixture
 {
@@ -35,20 +52,7 @@ struct GameFixture
         return drill.StartGame({length, operation, from, to});
     }
 
-    // The right answer to the problem on display, worked out from the shown numbers.
-    QString rightAnswer() const
-    {
-        const QString symbol = text(Field::OperationSymbol);
-        if (symbol == QStringLiteral("/"))
-            return QString::number(text(Field::DivNum1).toInt() / text(Field::DivNum2).toInt());
-        const int a = text(Field::Num1).toInt();
-        const int b = text(Field::Num2).toInt();
-        if (symbol == QStringLiteral("+"))
-            return QString::number(a + b);
-        if (symbol == QStringLiteral("-"))
-            return QString::number(a - b);
-        return QString::number(a * b);
-    }
+    QString rightAnswer() const { return RightAnswer(display); }
 
     // Types an answer into the box on display and presses Enter.
     void answer(const QString& typed)
