@@ -1,5 +1,6 @@
 #include "frmHallofFame.h"
 
+#include <QFontDatabase>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -18,6 +19,18 @@ constexpr int Px(int twips)
 QRect TwipsRect(int left, int top, int width, int height)
 {
     return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+// MS Sans Serif where it is installed. Elsewhere Arial's face (Liberation Sans on Linux) stands in
+// for it, as narrow as the face the window was laid out with: the desktop's own sans face is wider
+// and would cut the headings off.
+QFont Font(qreal points, bool bold)
+{
+    const QString face = QStringLiteral("MS Sans Serif");
+    QFont font(QFontDatabase::hasFamily(face) ? face : QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
 }
 
 // Places a control at its position in twips and names it.
@@ -68,8 +81,8 @@ frmHallofFame::frmHallofFame(Drill& drill, QWidget* parent)
     setFixedSize(Px(6060), Px(3930));
     move(Px(2145), Px(2055));
 
-    QFont heading(QStringLiteral("MS Sans Serif"), 12, QFont::Bold);
-    heading.setStyleHint(QFont::SansSerif);
+    setFont(Font(8.25, false));
+    const QFont heading = Font(12, true);
     Label(this, QStringLiteral("lblName"), TwipsRect(120, 120, 1215, 255), QStringLiteral("Name:"))
         ->setFont(heading);
     Label(this, QStringLiteral("lblOperation"), TwipsRect(2760, 120, 1335, 255),

@@ -18,6 +18,7 @@ private slots:
     void clearEmptiesEveryTableAndKeepsTheChoice();
     void optionRereadsTheFile();
     void escapeClosesNothing();
+    void everyTextFits();
 };
 
 static const FameFile::Tables ThreeTables = TablesOf(
@@ -143,6 +144,20 @@ void tst_FameWindow::escapeClosesNothing()
         QVERIFY2(window.isVisible(), name);
     }
     QCOMPARE(game.fameBytes(), FameFile::Format(ThreeTables));
+}
+
+void tst_FameWindow::everyTextFits()
+{
+    FameFixture game;
+    QVERIFY(game.writeFame(TablesOf({"60/1=Ann|Multiplication|1600"})));
+    frmHallofFame window(game.drill);
+    const QList<QWidget*> controls = window.findChildren<QWidget*>();
+    QVERIFY(controls.size() > 35);
+    for (const QWidget* control : controls) {
+        if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control))
+            QVERIFY2(control->sizeHint().width() <= control->width(),
+                     qPrintable(control->objectName()));
+    }
 }
 
 QTEST_MAIN(tst_FameWindow)
