@@ -1,5 +1,9 @@
 #include "Zorbel.h"
 
+#include "Controls.h"
+#include "HallOfFame.h"
+#include "frmHallofFame.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QInputDialog>
@@ -46,8 +50,13 @@ double Zorbel::Rnd()
     return m_random.generateDouble();
 }
 
-// Seam for the Hall of Fame work: the rating and the entry at the end of a timed game.
-void Zorbel::AddtoFame() {}
+void Zorbel::AddtoFame()
+{
+    HallOfFame(m_frmZorbel.drill()).AddtoFame();
+}
 
-// Seam for the Hall of Fame work: shows the Hall of Fame window with Controls::ShowWindow.
-void Zorbel::ShowHallofFame() {}
+void Zorbel::ShowHallofFame()
+{
+    Controls::ShowWindow(m_frmHallofFame,
+                         [this] { return new frmHallofFame(m_frmZorbel.drill(), &m_frmZorbel); });
+}

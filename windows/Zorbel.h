@@ -5,7 +5,10 @@
 #include "frmZorbel.h"
 #include "modDeclarations.h"
 
+#include <QPointer>
 #include <QRandomGenerator>
+
+class frmHallofFame;
 
 // The application: it holds the state the whole run shares, the clock-seeded random generator
 // and the main window, and stands for the world around the rules of the game: the message box,
@@ -32,6 +35,7 @@ private:
     modDeclarations m_declarations;
     QRandomGenerator m_random;
     WavePlayer m_player;
+    QPointer<frmHallofFame> m_frmHallofFame;
     // Last, since its start-up seeds the generator.
     frmZorbel m_frmZorbel;
 };

@@ -1,14 +1,18 @@
+#include "FameFile.h"
 #include "Zorbel.h"
 #include "frmGameSettings.h"
+#include "frmHallofFame.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,7 +20,7 @@
 #include <functional>
 
 // The application object as the rules of the game see it: its message box, its name prompt, its
-// random numbers and its wave playback.
+// random numbers, its wave playback and its Hall of Fame.
 class tst_Zorbel : public QObject
 {
     Q_OBJECT
@@ -28,6 +32,9 @@ private slots:
     void inputBox();
     void randomNumbers();
     void playsTheSoundsLoadedAtStartUp();
+    void hallOfFameFromTheMenu();
+    void endOfATimedGame_data();
+    void endOfATimedGame();
 };
 
 namespace {
@@ -44,6 +51,29 @@ void WhenModal(const std::function<void(QWidget*)>& act)
         }
     });
     poll->start(10);
+}
+
+// An empty folder of its own as the current folder, for "fame.dat".
+struct InEmptyFolder
+{
+    QTemporaryDir folder;
+    QString previous = QDir::currentPath();
+    InEmptyFolder() { QDir::setCurrent(folder.path()); }
+    ~InEmptyFolder() { QDir::setCurrent(previous); }
+};
+
+bool WriteFame(const QStringList& firstNames)
+{
+    FameFile::Tables tables;
+    for (int rank = 0; rank < firstNames.size(); ++rank)
+        tables.Fame60[rank] = {firstNames[rank], QStringLiteral("Addition"), QStringLiteral("10")};
+    QString error;
+    return FameFile::Save(QStringLiteral("fame.dat"), tables, error);
+}
+
+QString Name1(const QWidget* window)
+{
+    return window->findChild<QLabel*>(QStringLiteral("Name1"))->text();
 }
 
 } // namespace
@@ -189,6 +219,95 @@ void tst_Zorbel::playsTheSoundsLoadedAtStartUp()
     drill.PlaySound();
     QCOMPARE(message, QStringLiteral("Error!"));
     QVERIFY(QDir::setCurrent(before));
+}
+
+void tst_Zorbel::hallOfFameFromTheMenu()
+{
+    InEmptyFolder here;
+    QVERIFY(WriteFame({"Ann"}));
+    Zorbel zorbel;
+    zorbel.window().show();
+    QAction* menu = zorbel.window().findChild<QAction*>(QStringLiteral("mnuHallofFame"));
+
+    menu->trigger();
+    QPointer<frmHallofFame> shown = zorbel.window().findChild<frmHallofFame*>();
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(Name1(shown), QStringLiteral("Ann"));
+
+    // Shown again while open: the same window, still showing what it held.
+    QVERIFY(WriteFame({"Bob"}));
+    menu->trigger();
+    QCOMPARE(zorbel.window().findChildren<frmHallofFame*>().size(), 1);
+    QCOMPARE(zorbel.window().findChild<frmHallofFame*>(), shown.data());
+    QCOMPARE(Name1(shown), QStringLiteral("Ann"));
+
+    shown->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
+    QTRY_VERIFY(shown.isNull());
+    menu->trigger();
+    shown = zorbel.window().findChild<frmHallofFame*>();
+    QVERIFY(shown);
+    QCOMPARE(Name1(shown), QStringLiteral("Bob"));
+}
+
+void tst_Zorbel::endOfATimedGame_data()
+{
+    QTest::addColumn<bool>("openBefore");
+    QTest::newRow("window closed") << false;
+    QTest::newRow("window open") << true;
+}
+
+// One right answer in a 60-second game, then the last tenths tick away on the real timer: the
+// name prompt comes, the entry is saved, and the Hall of Fame window is shown.
+void tst_Zorbel::endOfATimedGame()
+{
+    QFETCH(bool, openBefore);
+    InEmptyFolder here;
+    Zorbel zorbel;
+    frmZorbel& main = zorbel.window();
+    main.show();
+    if (openBefore)
+        main.findChild<QAction*>(QStringLiteral("mnuHallofFame"))->trigger();
+    QPointer<frmHallofFame> before = main.findChild<frmHallofFame*>();
+
+    main.findChild<QAction*>(QStringLiteral("mnuStart"))->trigger();
+    main.findChild<frmGameSettings*>()->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    GameDisplay& display = main.display();
+    using Field = GameDisplay::Field;
+    const int sum = display.text(Field::Num1).toInt() + display.text(Field::Num2).toInt();
+    auto* answer = main.findChild<QLineEdit*>(QStringLiteral("txtAnswer"));
+    QTest::keyClicks(answer, QString::number(sum));
+    QTest::keyClick(answer, Qt::Key_Return);
+    QCOMPARE(display.text(Field::Score), QStringLiteral("100"));
+
+    QString prompt;
+    bool windowBeforeName = false;
+    WhenModal([&](QWidget* shown) {
+        auto* dialog = qobject_cast<QInputDialog*>(shown);
+        QVERIFY(dialog);
+        prompt = dialog->windowTitle() + u'|' + dialog->textValue();
+        windowBeforeName = main.findChild<frmHallofFame*>() != before.data();
+        dialog->setTextValue(QStringLiteral("Tester"));
+        dialog->accept();
+    });
+    display.setText(Field::Counter, QStringLiteral("0.3"));
+    QTRY_VERIFY(!prompt.isEmpty());
+
+    QCOMPARE(prompt, QStringLiteral("Hall Of Fame|************"));
+    QVERIFY(!windowBeforeName);
+    QCOMPARE(display.text(Field::Counter), QStringLiteral("0.0"));
+    FameFile::Tables expected;
+    expected.Fame60[0] = {"Tester", "Addition", "100"};
+    QCOMPARE(FameFile::Load(QStringLiteral("fame.dat")), expected);
+
+    auto* shown = main.findChild<frmHallofFame*>();
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown == before.data(), openBefore);
+    // A window that was open comes to the front unchanged; its option shows the new entry.
+    QCOMPARE(Name1(shown), openBefore ? QStringLiteral("None") : QStringLiteral("Tester"));
+    QTest::mouseClick(shown->findChild<QRadioButton*>(QStringLiteral("opt60")), Qt::LeftButton);
+    QCOMPARE(Name1(shown), QStringLiteral("Tester"));
 }
 
 QTEST_MAIN(tst_Zorbel)
