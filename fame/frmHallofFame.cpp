@@ -105,6 +105,10 @@ frmHallofFame::frmHallofFame(Drill& drill, QWidget* parent)
             Label(this, QStringLiteral("Oper") + rank, TwipsRect(2760, top, 1335, 255), {});
         Score[k - 1] =
             Label(this, QStringLiteral("Score") + rank, TwipsRect(4320, top, 1575, 255), {});
+        // For screen readers: each entry is described by its column and rank.
+        Name[k - 1]->setAccessibleDescription(QStringLiteral("Name, rank ") + rank);
+        Oper[k - 1]->setAccessibleDescription(QStringLiteral("Operation, rank ") + rank);
+        Score[k - 1]->setAccessibleDescription(QStringLiteral("Score, rank ") + rank);
     }
 
     opt60 = Place<QRadioButton>(this, QStringLiteral("opt60"), TwipsRect(120, 3120, 1815, 255));
@@ -118,6 +122,11 @@ frmHallofFame::frmHallofFame(Drill& drill, QWidget* parent)
     cmdClear->setText(QStringLiteral("&Clear"));
     cmdDone = Place<QPushButton>(this, QStringLiteral("cmdDone"), TwipsRect(4440, 3480, 1455, 375));
     cmdDone->setText(QStringLiteral("&Done"));
+
+    for (QRadioButton* option : {opt60, opt120, opt300})
+        option->setAccessibleDescription(QStringLiteral("Table shown"));
+    cmdClear->setAccessibleDescription(QStringLiteral("Empties all three tables"));
+    cmdDone->setAccessibleDescription(QStringLiteral("Closes this window"));
 
     setTabOrder(opt60, opt120);
     setTabOrder(opt120, opt300);

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 constexpr int TwipsPerPixel = 15;
@@ -89,6 +91,29 @@ frmSoundSet::frmSoundSet(modDeclarations& declarations, Platform& platform, QWid
     cmdCancel =
         AddButton(this, "cmdCancel", Twips(3000, 3600, 1335, 375), QStringLiteral("&Cancel"));
     cmdDone = AddButton(this, "cmdDone", Twips(4440, 3600, 1335, 375), QStringLiteral("&Done"));
+
+    // For screen readers: each path box is labelled and named by the label above it.
+    const std::pair<QLineEdit*, const char*> paths[] = {
+        {txtCorrect, "lblCorrect"}, {txtIncorrect, "lblIncorrect"},
+        {txtBad, "lblBad"},         {txtOK, "lblOK"},
+        {txt100, "lbl100"},
+    };
+    for (const auto& [box, name] : paths) {
+        auto* label = findChild<QLabel*>(QLatin1String(name));
+        label->setBuddy(box);
+        box->setAccessibleName(label->text().chopped(1));
+    }
+    txtCorrect->setAccessibleDescription(QStringLiteral("Wave file played after a correct answer"));
+    txtIncorrect->setAccessibleDescription(QStringLiteral("Wave file played after a wrong answer"));
+    txtBad->setAccessibleDescription(
+        QStringLiteral("Wave file played at the end of a game below 50 percent"));
+    txtOK->setAccessibleDescription(
+        QStringLiteral("Wave file played at the end of a game from 50 to 99 percent"));
+    txt100->setAccessibleDescription(
+        QStringLiteral("Wave file played at the end of a game at 100 percent"));
+    chkSoundOnOff->setAccessibleDescription(QStringLiteral("Plays the sounds when checked"));
+    cmdCancel->setAccessibleDescription(QStringLiteral("Closes this window without saving"));
+    cmdDone->setAccessibleDescription(QStringLiteral("Saves the settings and closes this window"));
 
     const QList<QWidget*> tabOrder{txtCorrect, txtIncorrect,  txtBad,    txtOK,
                                    txt100,     chkSoundOnOff, cmdCancel, cmdDone};

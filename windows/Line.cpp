@@ -2,15 +2,30 @@
 
 #include "Controls.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 using Controls::Pixels;
+
+namespace {
+
+// A screen reader sees the line as a separator.
+QAccessibleInterface* AccessibleLine(const QString& key, QObject* object)
+{
+    if (key == QLatin1String(Line::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Separator);
+    return nullptr;
+}
+
+} // namespace
 
 Line::Line(QWidget* parent, const char* name, QPoint fromTwips, QPoint toTwips, int width)
     : QWidget(parent), m_line(Pixels(fromTwips.x()), Pixels(fromTwips.y()), Pixels(toTwips.x()),
                               Pixels(toTwips.y())),
       m_width(width)
 {
+    static const bool accessible = (QAccessible::installFactory(&AccessibleLine), true);
+    Q_UNUSED(accessible);
     setObjectName(QString::fromLatin1(name));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const QRect ends = QRect(m_line.p1(), m_line.p2()).normalized();

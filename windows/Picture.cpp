@@ -1,11 +1,26 @@
 #include "Picture.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
+
+namespace {
+
+// A screen reader sees the picture as a graphic, named by its accessible name.
+QAccessibleInterface* AccessiblePicture(const QString& key, QObject* object)
+{
+    if (key == QLatin1String(Picture::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
 
 Picture::Picture(QWidget* parent, const char* name, const QRect& place, QList<QImage> renderings,
                  Fit fit)
     : QWidget(parent), m_renderings(std::move(renderings)), m_fit(fit)
 {
+    static const bool accessible = (QAccessible::installFactory(&AccessiblePicture), true);
+    Q_UNUSED(accessible);
     setObjectName(QString::fromLatin1(name));
     setGeometry(place);
 }

@@ -33,6 +33,14 @@ frmAbout::frmAbout(QWidget* parent) : QWidget(parent)
     Command1 = Button(this, "Command1", {120, 3360, 2775, 495},
                       QStringLiteral("Ok, Ok, let me play some more!"));
 
+    // For screen readers; the labels are named by their texts.
+    Image1->setAccessibleName(QStringLiteral("Zorbel 2"));
+    Image1->setAccessibleDescription(QStringLiteral("The game's banner"));
+    lblVersion->setAccessibleDescription(QStringLiteral("The game and its version"));
+    lblCredit->setAccessibleDescription(QStringLiteral("Who made the game"));
+    lblEmail->setAccessibleDescription(QStringLiteral("Where to find the game"));
+    Command1->setAccessibleDescription(QStringLiteral("Closes this window"));
+
     connect(Command1, &QPushButton::clicked, this, &frmAbout::Command1_Click);
 }
 

@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "Line.h"
 #include "Picture.h"
+#include "ProblemInWords.h"
 #include "frmAbout.h"
 #include "frmGameSettings.h"
 #include "frmSoundSet.h"
@@ -17,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+
+#include <utility>
 
 using namespace Controls;
 
@@ -159,6 +162,8 @@ void frmZorbel::CreateControls(QWidget* client)
     connect(txtAnswer, &QLineEdit::textChanged, this, &frmZorbel::txtAnswer_Change);
     connect(txtDivAns, &QLineEdit::textChanged, this, &frmZorbel::txtDivAns_Change);
 
+    Describe();
+
     m_shownIn = {
         {Field::Counter, lblCounter},
         {Field::LengthLabel, lblSeconds},
@@ -203,6 +208,49 @@ void frmZorbel::ShowField(Field field)
         m_shownIn.value(field)->setText(m_display.text(field));
         break;
     }
+    DescribeProblem();
+}
+
+// What a screen reader says besides the texts on display, which are the labels' names.
+void frmZorbel::Describe()
+{
+    imgZorbel2->setAccessibleName(QStringLiteral("Zorbel 2"));
+    imgZorbel2->setAccessibleDescription(QStringLiteral("The game's banner"));
+    const std::pair<QWidget*, const char*> descriptions[] = {
+        {lblNum1, "First number"},
+        {lblOper, "Operation"},
+        {lblNum2, "Second number"},
+        {lblDivNum1, "Dividend"},
+        {lblDivNum2, "Divisor"},
+        {lblCorrect, "Answers judged correct"},
+        {lblCorrectNum, "Correct"},
+        {lblWrong, "Answers judged wrong"},
+        {lblWrongNum, "Wrong"},
+        {lblTotal, "Answers given"},
+        {lblTotalNum, "Total"},
+        {lblPercent, "Whole percentage of correct answers"},
+        {lblPercentNum, "Percent"},
+        {lblScore, "Percentage times correct answers"},
+        {lblScoreNum, "Score"},
+        {lblCurSet, "The operation and the range of the game"},
+        {lblSetOper, "Current operation"},
+        {lblSetRange, "Current range"},
+        {lblCounter, "Seconds left"},
+        {lblSeconds, "Timed game or practice"},
+    };
+    for (const auto& [control, description] : descriptions)
+        control->setAccessibleDescription(QString::fromLatin1(description));
+    for (QLineEdit* box : {txtAnswer, txtDivAns})
+        box->setAccessibleName(QStringLiteral("Answer"));
+}
+
+// Each answer box describes the problem it answers, in words, as the problem changes.
+void frmZorbel::DescribeProblem()
+{
+    const QString words = ProblemInWords(m_display);
+    for (QLineEdit* box : {txtAnswer, txtDivAns})
+        if (box->accessibleDescription() != words)
+            box->setAccessibleDescription(words);
 }
 
 void frmZorbel::ShowLayout()

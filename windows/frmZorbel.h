@@ -43,6 +43,8 @@ private:
     void CreateControls(QWidget* client);
     void ShowField(Field field);
     void ShowLayout();
+    void Describe();
+    void DescribeProblem();
 
     void Form_Load();
     void mnuStart_Click();
