@@ -1,10 +1,11 @@
 #include "FameFile.h"
 
+#include "SaveInOneStep.h"
+
 #include "Conversions.h"
 #include "Operation.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -141,15 +142,7 @@ Tables Load(const QString& path)
 
 bool Save(const QString& path, const Tables& tables, QString& error)
 {
-    // Flushed before the commit, which would put a cut-off file in place when only the last
-    // write fails, as on a full disk. A file that is not committed is discarded.
-    const QByteArray bytes = Format(tables);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
-        file.commit())
-        return true;
-    error = file.errorString();
-    return false;
+    return SaveInOneStep(path, Format(tables), &error);
 }
 
 } // namespace FameFile

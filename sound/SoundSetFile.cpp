@@ -1,7 +1,8 @@
 #include "SoundSetFile.h"
 
+#include "SaveInOneStep.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -58,12 +59,7 @@ SoundSettings Load(const QString& path, const SoundSettings& defaults)
 
 bool Save(const QString& path, const SoundSettings& settings, QString* error)
 {
-    QSaveFile file(path);
-    const bool saved =
-        file.open(QIODevice::WriteOnly) && file.write(Write(settings)) >= 0 && file.commit();
-    if (!saved && error)
-        *error = file.errorString();
-    return saved;
+    return SaveInOneStep(path, Write(settings), error);
 }
 
 } // namespace SoundSetFile

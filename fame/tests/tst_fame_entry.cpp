@@ -1,12 +1,10 @@
 #include "FameTesting.h"
+#include "FullDisk.h"
 #include "HallOfFame.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using Field = GameDisplay::Field;
 
@@ -257,26 +255,6 @@ void tst_FameEntry::clearFame()
     QCOMPARE(game.tables(), before);
     QVERIFY(game.platform.log.isEmpty());
 }
-
-// Lets no file of this process grow beyond a few bytes while it lives, as a full disk would.
-class FullDisk
-{
-public:
-    FullDisk()
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        rlimit full = m_before;
-        full.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &full);
-    }
-    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &m_before); }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit m_before{};
-};
 
 void tst_FameEntry::failedSave_data()
 {

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces the file at path with bytes in one step: the file holds either all of its old bytes or
+// all of the new ones, whatever happens meanwhile (a full disk, a crash, a kill). False when the
+// new bytes could not be put in place; error (when given) then says why.
+bool SaveInOneStep(const QString& path, const QByteArray& bytes, QString* error = nullptr);
