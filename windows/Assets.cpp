@@ -14,13 +14,11 @@ static void LoadResources()
 
 namespace Assets {
 
-QList<QImage> Banner()
+QStringList Banner()
 {
     LoadResources();
-    QList<QImage> banner;
-    for (const char* file : {":/banner.png", ":/banner@2x.png", ":/banner@3x.png"})
-        banner << QImage(QString::fromLatin1(file));
-    return banner;
+    return {QStringLiteral(":/banner.png"), QStringLiteral(":/banner@2x.png"),
+            QStringLiteral(":/banner@3x.png")};
 }
 
 QIcon ProgramIcon()

@@ -1,6 +1,8 @@
 #include "Picture.h"
 
 #include <QAccessibleWidget>
+#include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -15,9 +17,10 @@ QAccessibleInterface* AccessiblePicture(const QString& key, QObject* object)
 
 } // namespace
 
-Picture::Picture(QWidget* parent, const char* name, const QRect& place, QList<QImage> renderings,
+Picture::Picture(QWidget* parent, const char* name, const QRect& place, QStringList renderings,
                  Fit fit)
-    : QWidget(parent), m_renderings(std::move(renderings)), m_fit(fit)
+    : QWidget(parent), m_renderings(std::move(renderings)),
+      m_ownSize(QImageReader(m_renderings.first()).size()), m_fit(fit)
 {
     static const bool accessible = (QAccessible::installFactory(&AccessiblePicture), true);
     Q_UNUSED(accessible);
@@ -27,21 +30,23 @@ Picture::Picture(QWidget* parent, const char* name, const QRect& place, QList<QI
 
 QRect Picture::imageRect() const
 {
-    return m_fit == Fit::Stretch ? rect() : QRect(QPoint(0, 0), m_renderings.first().size());
+    return m_fit == Fit::Stretch ? rect() : QRect(QPoint(0, 0), m_ownSize);
 }
 
 QPixmap Picture::pixmap(qreal devicePixelRatio) const
 {
-    const QSize wanted = (QSizeF(m_renderings.first().size()) * devicePixelRatio).toSize();
+    const QSize wanted = (QSizeF(m_ownSize) * devicePixelRatio).toSize();
     if (m_painted.size() == wanted && m_painted.devicePixelRatio() == devicePixelRatio)
         return m_painted;
-    // The smallest rendering that has the pixels wanted, or else the largest there is.
-    QImage source = m_renderings.last();
-    for (const QImage& rendering : m_renderings)
-        if (rendering.width() >= wanted.width()) {
-            source = rendering;
+    // The smallest rendering that has the pixels wanted, or else the largest there is; the
+    // sizes come from the files' headers.
+    QString file = m_renderings.last();
+    for (const QString& rendering : m_renderings)
+        if (QImageReader(rendering).size().width() >= wanted.width()) {
+            file = rendering;
             break;
         }
+    QImage source(file);
     if (source.size() != wanted)
         source = source.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_painted = QPixmap::fromImage(source);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QImage>
-#include <QList>
 #include <QPixmap>
+#include <QSize>
+#include <QStringList>
 #include <QWidget>
 
 // A picture control. It shows an image at its own size from the top left corner, or squeezed to
 // the control's frame. The image comes with larger renderings of itself, and the control paints
 // from the one that suits the screen's pixel ratio, so that the picture stays sharp when the
-// screen is scaled.
+// screen is scaled. Only that rendering is ever decoded, when it is first painted.
 class Picture : public QWidget
 {
     Q_OBJECT
@@ -20,9 +20,8 @@ public:
         Stretch,
     };
 
-    // The image at its own size comes first, then its larger renderings, smallest first.
-    Picture(QWidget* parent, const char* name, const QRect& place, QList<QImage> renderings,
-            Fit fit);
+    // The files of the image at its own size first, then of its larger renderings, smallest first.
+    Picture(QWidget* parent, const char* name, const QRect& place, QStringList renderings, Fit fit);
 
     // The image at its own size, in the pixels of a screen with this pixel ratio.
     QPixmap pixmap(qreal devicePixelRatio) const;
@@ -33,7 +32,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<QImage> m_renderings;
+    QStringList m_renderings;
+    QSize m_ownSize;
     Fit m_fit;
     mutable QPixmap m_painted;
 };
