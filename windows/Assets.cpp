@@ -26,7 +26,7 @@ QIcon ProgramIcon()
     LoadResources();
     QIcon icon;
     for (const char* file : {":/icon-16.png", ":/icon-24.png", ":/icon.png", ":/icon-48.png",
-                             ":/icon-64.png", ":/icon-128.png", ":/icon-256.png"})
+                             ":/icon-64.png", ":/icon-128.png"})
         icon.addFile(QString::fromLatin1(file));
     return icon;
 }

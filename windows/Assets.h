@@ -4,11 +4,13 @@
 #include <QStringList>
 
 // The game's pictures, compiled into the program: the banner with its renderings for denser
-// screens, and the program icon in every size a desktop may ask for.
+// screens, and the program icon.
 namespace Assets {
 
 // The files of the banner at 250 x 100 pixels, then at twice and three times that.
 QStringList Banner();
+// The program icon in the sizes a window icon is drawn at, up to 32 pixels on a screen scaled
+// four times; the larger renderings are for the desktop's icon theme only.
 QIcon ProgramIcon();
 
 } // namespace Assets
