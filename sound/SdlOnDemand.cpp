@@ -1,0 +1,104 @@
+// SDL, loaded with the first sound instead of with the program. Linked in, SDL brings some thirty
+// audio, video and codec libraries that the dynamic linker loads and relocates at every start,
+// for some milliseconds and megabytes before the game has shown anything, and also when the sound
+// is switched off. So the game links none of SDL: each SDL function the wave player calls is
+// defined here and forwards to SDL's own, found the first time it is called. When SDL cannot be
+// loaded, each returns what SDL returns when it fails, and no sound starts.
+#include <QLibrary>
+
+#include <SDL.h>
+
+namespace {
+
+QFunctionPointer Resolve(const char* name)
+{
+    static QLibrary sdl(QStringLiteral("SDL2-2.0"), 0);
+    return sdl.resolve(name);
+}
+
+template <auto Function> auto* Real(const char* name)
+{
+    static auto* real = reinterpret_cast<decltype(Function)>(Resolve(name));
+    return real;
+}
+
+} // namespace
+
+extern "C" {
+
+int SDL_InitSubSystem(Uint32 flags)
+{
+    auto* real = Real<&SDL_InitSubSystem>("SDL_InitSubSystem");
+    return real ? real(flags) : -1;
+}
+
+void SDL_QuitSubSystem(Uint32 flags)
+{
+    if (auto* real = Real<&SDL_QuitSubSystem>("SDL_QuitSubSystem"))
+        real(flags);
+}
+
+SDL_bool SDL_SetHint(const char* name, const char* value)
+{
+    auto* real = Real<&SDL_SetHint>("SDL_SetHint");
+    return real ? real(name, value) : SDL_FALSE;
+}
+
+SDL_RWops* SDL_RWFromFile(const char* file, const char* mode)
+{
+    auto* real = Real<&SDL_RWFromFile>("SDL_RWFromFile");
+    return real ? real(file, mode) : nullptr;
+}
+
+SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* source, int freeSource, SDL_AudioSpec* spec,
+                              Uint8** buffer, Uint32* length)
+{
+    auto* real = Real<&SDL_LoadWAV_RW>("SDL_LoadWAV_RW");
+    return real ? real(source, freeSource, spec, buffer, length) : nullptr;
+}
+
+void SDL_FreeWAV(Uint8* buffer)
+{
+    if (auto* real = Real<&SDL_FreeWAV>("SDL_FreeWAV"))
+        real(buffer);
+}
+
+SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int isCapture,
+                                      const SDL_AudioSpec* desired, SDL_AudioSpec* obtained,
+                                      int allowedChanges)
+{
+    auto* real = Real<&SDL_OpenAudioDevice>("SDL_OpenAudioDevice");
+    return real ? real(device, isCapture, desired, obtained, allowedChanges) : 0;
+}
+
+void SDL_CloseAudioDevice(SDL_AudioDeviceID device)
+{
+    if (auto* real = Real<&SDL_CloseAudioDevice>("SDL_CloseAudioDevice"))
+        real(device);
+}
+
+void SDL_PauseAudioDevice(SDL_AudioDeviceID device, int pauseOn)
+{
+    if (auto* real = Real<&SDL_PauseAudioDevice>("SDL_PauseAudioDevice"))
+        real(device, pauseOn);
+}
+
+SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID device)
+{
+    auto* real = Real<&SDL_GetAudioDeviceStatus>("SDL_GetAudioDeviceStatus");
+    return real ? real(device) : SDL_AUDIO_STOPPED;
+}
+
+int SDL_QueueAudio(SDL_AudioDeviceID device, const void* data, Uint32 length)
+{
+    auto* real = Real<&SDL_QueueAudio>("SDL_QueueAudio");
+    return real ? real(device, data, length) : -1;
+}
+
+void SDL_ClearQueuedAudio(SDL_AudioDeviceID device)
+{
+    if (auto* real = Real<&SDL_ClearQueuedAudio>("SDL_ClearQueuedAudio"))
+        real(device);
+}
+
+} // extern "C"
