@@ -13,9 +13,7 @@ frmAbout::frmAbout(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(Pixels(QSize(2985, 3945)));
-    FixedWindow(this, QStringLiteral("About Zorbel 2"), {4425, 2055});
-    // An icon of its own, and an empty one, so that it does not show the main window's.
-    setWindowIcon(QIcon());
+    FixedSecondaryWindow(this, QStringLiteral("About Zorbel 2"), {4425, 2055});
     setFont(DefaultFont());
 
     // The banner's frame is two pixels wider than the window, which cuts off its right edge.

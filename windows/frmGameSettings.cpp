@@ -30,9 +30,7 @@ frmGameSettings::frmGameSettings(Drill& drill, QWidget* parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("frmGameSettings"));
     setFixedSize(Pixels(QSize(3960, 2535)));
-    FixedWindow(this, QStringLiteral("Game Settings"), {3480, 2625});
-    // An icon of its own, and an empty one, so that it does not show the main window's.
-    setWindowIcon(QIcon());
+    FixedSecondaryWindow(this, QStringLiteral("Game Settings"), {3480, 2625});
     setFont(DefaultFont());
 
     // Created in the order of the tab stops.

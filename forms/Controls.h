@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,24 +47,31 @@ enum FontStyle
     Underlined = 2,
 };
 
+// A face by name and point size. Where "MS Sans Serif", the face the layouts were drawn with, is
+// not installed, Arial's face stands in for it: it has the narrow widths the captions were fitted
+// to, where the desktop's own sans face is wider and would cut them off.
 QFont Font(const QString& family, qreal points, int style = Regular);
 
 // The face the layouts were drawn with; every control that names no font of its own uses it.
 QFont DefaultFont();
 
 // A label that lets its window's background show through, with its text at the top, wrapped at
-// word boundaries like the rest of the game's labels.
-QLabel* Label(QWidget* parent, const char* name, Twips place, const QString& caption = {},
+// word boundaries like the rest of the game's labels. Its text is shown as it stands, never read
+// as markup: names come from the Hall of Fame file.
+QLabel* Label(QWidget* parent, const QString& name, Twips place, const QString& caption = {},
               Qt::Alignment alignment = Qt::AlignLeft);
-QLineEdit* TextBox(QWidget* parent, const char* name, Twips place, const QString& text = {});
+QLineEdit* TextBox(QWidget* parent, const QString& name, Twips place, const QString& text = {});
 // A push button that never acts on Enter by itself: only a click or Space presses it.
-QPushButton* Button(QWidget* parent, const char* name, Twips place, const QString& caption);
-QRadioButton* Option(QWidget* parent, const char* name, Twips place, const QString& caption);
+QPushButton* Button(QWidget* parent, const QString& name, Twips place, const QString& caption);
+QRadioButton* Option(QWidget* parent, const QString& name, Twips place, const QString& caption);
+QCheckBox* CheckBox(QWidget* parent, const QString& name, Twips place, const QString& caption);
 
 // Makes a top-level window at a fixed place on the screen (its top left corner, in twips), with a
 // title bar and a close box but neither minimise nor maximise buttons. Call it once the window's
 // size is fixed: a resize after it would put the client area, not the frame, at that place.
 void FixedWindow(QWidget* window, const QString& caption, QPoint screenTwips);
+// The same for a secondary window, which shows no icon of its own nor the main window's.
+void FixedSecondaryWindow(QWidget* window, const QString& caption, QPoint screenTwips);
 
 // Shows a secondary window: creates it the first time, shows it modeless and brings it to the
 // front. An existing window keeps what it holds. Closing the window destroys it, so the next

@@ -11,7 +11,7 @@ class Line : public QWidget
     Q_OBJECT
 
 public:
-    Line(QWidget* parent, const char* name, QPoint fromTwips, QPoint toTwips, int width);
+    Line(QWidget* parent, const QString& name, QPoint fromTwips, QPoint toTwips, int width);
 
     // The stroke's end points in the parent's pixels.
     QLine line() const { return m_line; }

@@ -19,14 +19,14 @@ QAccessibleInterface* AccessibleLine(const QString& key, QObject* object)
 
 } // namespace
 
-Line::Line(QWidget* parent, const char* name, QPoint fromTwips, QPoint toTwips, int width)
+Line::Line(QWidget* parent, const QString& name, QPoint fromTwips, QPoint toTwips, int width)
     : QWidget(parent), m_line(Pixels(fromTwips.x()), Pixels(fromTwips.y()), Pixels(toTwips.x()),
                               Pixels(toTwips.y())),
       m_width(width)
 {
     static const bool accessible = (QAccessible::installFactory(&AccessibleLine), true);
     Q_UNUSED(accessible);
-    setObjectName(QString::fromLatin1(name));
+    setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const QRect ends = QRect(m_line.p1(), m_line.p2()).normalized();
     setGeometry(ends.adjusted(-width, -width, width, width));

@@ -1,0 +1,94 @@
+#include "Controls.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace Controls {
+
+namespace {
+
+template <typename Control> Control* Place(Control* control, const QString& name, Twips place)
+{
+    control->setObjectName(name);
+    control->setGeometry(place.pixels());
+    return control;
+}
+
+} // namespace
+
+QFont Font(const QString& family, qreal points, int style)
+{
+    static const bool standIn = [] {
+        const QString drawnWith = QStringLiteral("MS Sans Serif");
+        if (!QFontDatabase::hasFamily(drawnWith))
+            QFont::insertSubstitutions(drawnWith,
+                                       {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                                        QStringLiteral("Arimo")});
+        return true;
+    }();
+    Q_UNUSED(standIn);
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(style & Bold);
+    font.setUnderline(style & Underlined);
+    return font;
+}
+
+QFont DefaultFont()
+{
+    return Font(QStringLiteral("MS Sans Serif"), 8.25);
+}
+
+QLabel* Label(QWidget* parent, const QString& name, Twips place, const QString& caption,
+              Qt::Alignment alignment)
+{
+    auto* label = Place(new QLabel(parent), name, place);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
+    label->setAlignment(alignment | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLineEdit* TextBox(QWidget* parent, const QString& name, Twips place, const QString& text)
+{
+    return Place(new QLineEdit(text, parent), name, place);
+}
+
+QPushButton* Button(QWidget* parent, const QString& name, Twips place, const QString& caption)
+{
+    auto* button = Place(new QPushButton(caption, parent), name, place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QRadioButton* Option(QWidget* parent, const QString& name, Twips place, const QString& caption)
+{
+    return Place(new QRadioButton(caption, parent), name, place);
+}
+
+QCheckBox* CheckBox(QWidget* parent, const QString& name, Twips place, const QString& caption)
+{
+    return Place(new QCheckBox(caption, parent), name, place);
+}
+
+void FixedWindow(QWidget* window, const QString& caption, QPoint screenTwips)
+{
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window->setWindowTitle(caption);
+    window->move(Pixels(screenTwips.x()), Pixels(screenTwips.y()));
+}
+
+void FixedSecondaryWindow(QWidget* window, const QString& caption, QPoint screenTwips)
+{
+    FixedWindow(window, caption, screenTwips);
+    window->setWindowIcon(QIcon());
+}
+
+} // namespace Controls
