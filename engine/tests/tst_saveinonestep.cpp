@@ -68,6 +68,5 @@ void tst_SaveInOneStep::save()
     QCOMPARE(left, (saved || !before.isEmpty()) ? QStringList{"table.dat"} : QStringList{});
 }
 
-
 QTEST_GUILESS_MAIN(tst_SaveInOneStep)
 #include "tst_saveinonestep.moc"
