@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QIcon>
@@ -17,6 +18,18 @@ template <typename Control> Control* Place(Control* control, const QString& name
     control->setObjectName(name);
     control->setGeometry(place.pixels());
     return control;
+}
+
+// Plain widgets made top-level, as the secondary windows are, are dialogs to screen readers.
+QAccessibleInterface* AccessibleWindow(const QString& key, QObject* object)
+{
+    if (!object->isWidgetType() || key != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (widget->windowType() != Qt::Window ||
+        object->metaObject()->superClass() != &QWidget::staticMetaObject)
+        return nullptr;
+    return new QAccessibleWidget(widget, QAccessible::Dialog);
 }
 
 } // namespace
@@ -87,6 +100,8 @@ void FixedWindow(QWidget* window, const QString& caption, QPoint screenTwips)
 
 void FixedSecondaryWindow(QWidget* window, const QString& caption, QPoint screenTwips)
 {
+    static const bool accessible = (QAccessible::installFactory(&AccessibleWindow), true);
+    Q_UNUSED(accessible);
     FixedWindow(window, caption, screenTwips);
     window->setWindowIcon(QIcon());
 }

@@ -70,7 +70,8 @@ QCheckBox* CheckBox(QWidget* parent, const QString& name, Twips place, const QSt
 // title bar and a close box but neither minimise nor maximise buttons. Call it once the window's
 // size is fixed: a resize after it would put the client area, not the frame, at that place.
 void FixedWindow(QWidget* window, const QString& caption, QPoint screenTwips);
-// The same for a secondary window, which shows no icon of its own nor the main window's.
+// The same for a secondary window, which shows no icon of its own nor the main window's, and
+// which screen readers see as the dialog it is to the player.
 void FixedSecondaryWindow(QWidget* window, const QString& caption, QPoint screenTwips);
 
 // Shows a secondary window: creates it the first time, shows it modeless and brings it to the

@@ -65,10 +65,18 @@ frmZorbel::frmZorbel(modDeclarations& declarations, Platform& platform, QWidget*
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &frmZorbel::Timer1_Timer);
 
+    // The answer box describes a new problem once the whole of it is on display, so that a
+    // screen reader is told of it once, and not of each number as it changes.
+    m_describeProblem = new QTimer(this);
+    m_describeProblem->setSingleShot(true);
+    m_describeProblem->setInterval(0);
+    connect(m_describeProblem, &QTimer::timeout, this, &frmZorbel::DescribeProblem);
+
     connect(&m_display, &GameDisplay::changed, this, &frmZorbel::ShowField);
     for (const Field field : m_shownIn.keys())
         ShowField(field);
     ShowLayout();
+    DescribeProblem();
 
     Form_Load();
 }
@@ -208,7 +216,7 @@ void frmZorbel::ShowField(Field field)
         m_shownIn.value(field)->setText(m_display.text(field));
         break;
     }
-    DescribeProblem();
+    m_describeProblem->start();
 }
 
 // What a screen reader says besides the texts on display, which are the labels' names.
@@ -244,13 +252,13 @@ void frmZorbel::Describe()
         box->setAccessibleName(QStringLiteral("Answer"));
 }
 
-// Each answer box describes the problem it answers, in words, as the problem changes.
+// The answer box on display describes the problem it answers, in words.
 void frmZorbel::DescribeProblem()
 {
     const QString words = ProblemInWords(m_display);
-    for (QLineEdit* box : {txtAnswer, txtDivAns})
-        if (box->accessibleDescription() != words)
-            box->setAccessibleDescription(words);
+    QLineEdit* box = m_display.divisionLayout() ? txtDivAns : txtAnswer;
+    if (box->accessibleDescription() != words)
+        box->setAccessibleDescription(words);
 }
 
 void frmZorbel::ShowLayout()

@@ -98,6 +98,7 @@ private:
     QLineEdit* txtAnswer = nullptr;
     QLineEdit* txtDivAns = nullptr;
     QTimer* Timer1 = nullptr;
+    QTimer* m_describeProblem = nullptr;
 
     // The label that shows each text of the game.
     QHash<Field, QLabel*> m_shownIn;

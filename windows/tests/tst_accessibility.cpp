@@ -195,25 +195,30 @@ void tst_Accessibility::controls()
 void tst_Accessibility::everyControlIsNamedAndDescribed_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char* window :
-         {"frmZorbel", "frmGameSettings", "frmAbout", "frmSoundSet", "frmHallofFame"})
-        QTest::newRow(window) << QString::fromLatin1(window);
+    QTest::addColumn<int>("role");
+    QTest::newRow("frmZorbel") << "frmZorbel" << int(QAccessible::Window);
+    for (const char* window : {"frmGameSettings", "frmAbout", "frmSoundSet", "frmHallofFame"})
+        QTest::newRow(window) << QString::fromLatin1(window) << int(QAccessible::Dialog);
 }
 
-// Every control the keyboard reaches has a name and a description, captions are read without
-// their access-key ampersands, and every label is named by exactly what it shows.
+// Each window is a window or a dialog named by its caption; every control the keyboard can reach
+// has a name and a description, captions are read without their access-key ampersands, and every
+// label is named by exactly what it shows.
 void tst_Accessibility::everyControlIsNamedAndDescribed()
 {
     QFETCH(QString, window);
+    QFETCH(int, role);
     QWidget* top = this->window(window);
     QVERIFY(top);
+    QCOMPARE(int(Accessible(top)->role()), role);
     QCOMPARE(Name(top), top->windowTitle());
     int reached = 0;
     for (QWidget* widget : top->findChildren<QWidget*>()) {
         const QByteArray what = widget->objectName().toLatin1();
         if (auto* label = qobject_cast<QLabel*>(widget))
             QVERIFY2(Name(label) == label->text(), what);
-        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->window() != top)
+        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->isHidden() ||
+            widget->window() != top)
             continue;
         ++reached;
         QVERIFY2(!Name(widget).isEmpty(), what);
@@ -284,7 +289,7 @@ void tst_Accessibility::answerBoxDescribesEachProblem()
         QCOMPARE(box->objectName(),
                  division ? QStringLiteral("txtDivAns") : QStringLiteral("txtAnswer"));
         QCOMPARE(Name(box), QStringLiteral("Answer"));
-        QCOMPARE(Description(box), problem);
+        QTRY_COMPARE(Description(box), problem);
         QTest::keyClicks(box, m_game->rightAnswer());
         QTest::keyClick(box, Qt::Key_Return);
     }

@@ -1,0 +1,216 @@
+"""The real program on a virtual screen, as a screen reader and a keyboard player meet it.
+
+A Session starts the accessibility bus, a window manager and the program in a folder of its
+own, then reads the program's windows and controls through AT-SPI and presses keys with
+xdotool. The end-to-end tests run it under xvfb-run and dbus-run-session, which give it a
+screen and a session bus of its own.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.realpath(__file__))
+TITLE = "Zorbel 2"
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message):
+    raise Failure(message)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def run_test(test):
+    """Runs test() and turns a failure into a message and a nonzero exit status."""
+    try:
+        test()
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        sys.exit(1)
+
+
+def within(condition, seconds=10, what="a condition"):
+    """Polls condition() until it gives a true value, and returns that value. Events from the
+    accessibility bus are dispatched while waiting."""
+    from gi.repository import GLib
+
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            fail(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def quietly(call, default=None):
+    """Reads a property of an accessible object that may go away at any moment."""
+    try:
+        return call()
+    except Exception:
+        return default
+
+
+class Session:
+    def __init__(self, program, scale=None):
+        self.folder = tempfile.mkdtemp()
+        self.processes = []
+        environment = dict(os.environ, XDG_RUNTIME_DIR=self.folder)
+        # In the sanitized build, the allowances the desktop's libraries need (see
+        # system-leaks.supp).
+        if "ASAN_OPTIONS" in environment:
+            environment["ASAN_OPTIONS"] += ":strict_string_checks=0"
+            environment["LSAN_OPTIONS"] = (
+                f"suppressions={HERE}/system-leaks.supp:print_suppressions=0")
+        self.environment = environment
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.start(["openbox"])
+        within(self.manager_ready, 30, "the window manager")
+
+        # Imported once the bus runs: the bindings connect to it as they load.
+        import pyatspi
+
+        self.atspi = pyatspi
+        game = dict(environment, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if scale is not None:
+            game["QT_SCALE_FACTOR"] = str(scale)
+        self.game = self.start([os.path.realpath(program)], environment=game)
+
+    def start(self, command, environment=None, stderr=None):
+        process = subprocess.Popen(command, cwd=self.folder, env=environment or self.environment,
+                                   stdout=subprocess.DEVNULL, stderr=stderr)
+        self.processes.append(process)
+        return process
+
+    def manager_ready(self):
+        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                capture_output=True, text=True, env=self.environment)
+        return "window id" in result.stdout
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    # The program as AT-SPI shows it.
+
+    def application(self):
+        desktop = self.atspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            application = quietly(lambda: desktop.getChildAtIndex(index))
+            if application is not None and quietly(lambda: application.name) == TITLE:
+                return application
+        return None
+
+    def windows(self, title=None, role=None):
+        """The program's windows on the screen, of this title and role if given."""
+        application = self.application()
+        if application is None:
+            return []
+        return [window for window in quietly(lambda: list(application), [])
+                if window is not None and showing(window)
+                and (title is None or window.name == title)
+                and (role is None or window.getRoleName() == role)]
+
+    def window(self, title, role=None, seconds=10):
+        """The window of this title (and role) on the screen, once it is there."""
+        return within(lambda: next(iter(self.windows(title, role)), None), seconds,
+                      f'the window "{title}"')
+
+    def gone(self, title, role=None):
+        within(lambda: not self.windows(title, role), what=f'the window "{title}" to close')
+
+    def focused(self):
+        """The control with the keyboard focus in the active window: the innermost one, since a
+        group whose member has the focus reports it too."""
+        for window in self.windows():
+            if quietly(lambda: window.getState().contains(self.atspi.STATE_ACTIVE), False):
+                found = find(window, lambda a: a.getState().contains(self.atspi.STATE_FOCUSED))
+                return found[-1] if found else None
+        return None
+
+    def focus_on(self, name, role=None):
+        """Waits until the keyboard focus is on the control of this name (and role)."""
+        def there():
+            control = self.focused()
+            return control if control is not None and control.name == name and (
+                role is None or control.getRoleName() == role) else None
+        try:
+            return within(there, what=f'the focus on "{name}"')
+        except Failure:
+            control = self.focused()
+            where = "nowhere" if control is None else (
+                f'"{control.name}", a {control.getRoleName()}')
+            fail(f'the focus is on {where}, not on "{name}"')
+
+    def ended(self, seconds=10):
+        within(lambda: self.game.poll() is not None, seconds, "the program to end")
+        return self.game.returncode
+
+    # The keyboard.
+
+    def keys(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True,
+                       env=self.environment)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "100", text], check=True,
+                       env=self.environment)
+
+
+def showing(accessible):
+    import pyatspi
+
+    return quietly(lambda: accessible.getState().contains(pyatspi.STATE_SHOWING), False)
+
+
+def find(root, predicate):
+    """The showing descendants of root for which predicate holds, in the order of the tree."""
+    found = []
+    for child in quietly(lambda: list(root), []):
+        if child is None or not showing(child):
+            continue
+        if quietly(lambda: predicate(child), False):
+            found.append(child)
+        found.extend(find(child, predicate))
+    return found
+
+
+def described(root, description):
+    """The one showing control under root with this description."""
+    found = find(root, lambda a: a.description == description)
+    check(len(found) == 1, f'{len(found)} controls are described as "{description}"')
+    return found[0]
+
+
+def text_of(accessible):
+    text = accessible.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def checked(accessible):
+    import pyatspi
+
+    return accessible.getState().contains(pyatspi.STATE_CHECKED)
