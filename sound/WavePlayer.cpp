@@ -9,9 +9,17 @@
 
 namespace {
 
-// Frames per device buffer: about 46 ms at 22050 Hz, short enough that a sound follows the answer
-// at once and a cut sound stops at once.
-constexpr Uint16 BufferFrames = 1024;
+// Frames per device buffer: about 46 ms of the wave's rate (1024 at 22050 Hz), short enough that
+// a sound follows the answer at once and a cut sound stops at once. SDL waits a buffer's length
+// between buffers, and closing the device waits for that too, so a fixed number of frames would
+// hold the game for minutes after a damaged file that declares a rate of a few hertz.
+Uint16 BufferFrames(int rate)
+{
+    Uint16 frames = 1;
+    while (frames < 16384 && frames < rate / 22)
+        frames *= 2;
+    return frames;
+}
 
 bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
 {
@@ -62,7 +70,7 @@ bool WavePlayer::ReadyFor(const SDL_AudioSpec& wave)
         m_audioStarted = true;
     }
     SDL_AudioSpec wanted = wave;
-    wanted.samples = BufferFrames;
+    wanted.samples = BufferFrames(wave.freq);
     wanted.callback = nullptr;
     wanted.userdata = nullptr;
     m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);

@@ -1,6 +1,7 @@
 #include "WavePlayer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,7 @@ private slots:
     void refusesWhatItCannotPlay();
     void noOutputDevice_data();
     void noOutputDevice();
+    void aRateOfAFewHertzDoesNotHoldTheGame();
 
 private:
     QString output() const { return m_folder->filePath(QStringLiteral("device.raw")); }
@@ -222,6 +224,24 @@ void tst_WavePlayer::noOutputDevice()
     WavePlayer player;
     QVERIFY(!player.play(GameWave("correct.wav")));
     QVERIFY(!player.play(GameWave("correct.wav")));
+}
+
+// SDL's dummy driver waits a device buffer's length between buffers, and closing the device waits
+// for that too: with buffers of a fixed 1024 frames, a file declaring 20 Hz held the game for 51
+// seconds at its next sound of another format, and for as long again when the player went.
+void tst_WavePlayer::aRateOfAFewHertzDoesNotHoldTheGame()
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    const QString slow = write(QStringLiteral("slow.wav"), Wave(1, 20, 8, Ramp()));
+    QElapsedTimer held;
+    held.start();
+    {
+        WavePlayer player;
+        QVERIFY(player.play(slow));
+        QVERIFY(player.play(GameWave("correct.wav")));
+        QVERIFY(player.play(slow));
+    }
+    QVERIFY2(held.elapsed() < 5000, qPrintable(QString::number(held.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(tst_WavePlayer)
