@@ -9,7 +9,8 @@ endif()
 get_filename_component(name ${WORK} NAME)
 file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/artifacts)
 execute_process(
-    COMMAND ${FUZZER} -max_total_time=${seconds} -timeout=10 -rss_limit_mb=2048 -max_len=${MAX_LEN}
+    COMMAND ${FUZZER} -max_total_time=${seconds} -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=${MALLOC_LIMIT_MB}
+            -max_len=${MAX_LEN}
             -print_final_stats=1 -artifact_prefix=${WORK}/artifacts/ ${WORK}/corpus ${SEEDS}
     RESULT_VARIABLE result ERROR_VARIABLE log OUTPUT_VARIABLE out)
 file(WRITE ${WORK}/fuzzer.log "${out}${log}")

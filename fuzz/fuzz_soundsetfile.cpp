@@ -1,0 +1,26 @@
+// Fuzzes the reader of "soundset.dat": any bytes must read as the six sound settings, the lines
+// the bytes lack taking the defaults; written again they make six lines ended by CR LF, which
+// read back to the same texts.
+#include "FuzzInput.h"
+
+#include "SoundSetFile.h"
+#include <QList>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const SoundSettings defaults{QStringLiteral("Off"),   QStringLiteral("c.wav"),
+                                 QStringLiteral("i.wav"), QStringLiteral("b.wav"),
+                                 QStringLiteral("o.wav"), QStringLiteral("p.wav")};
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const SoundSettings settings = SoundSetFile::Read(bytes, defaults);
+    if (bytes.count('\n') < 5)
+        Require(settings.Sound100 == defaults.Sound100, "a missing last line keeps its default");
+
+    const QByteArray written = SoundSetFile::Write(settings);
+    Require(written.count('\n') == 6 && written.endsWith("\r\n"), "six lines are written");
+    for (const QByteArray& line : written.split('\n').mid(0, 6))
+        Require(line.endsWith('\r'), "each line ends with CR LF");
+    const SoundSettings other{QStringLiteral("x"), {}, {}, {}, {}, {}};
+    Require(SoundSetFile::Read(written, other) == settings, "the written file reads back");
+    return 0;
+}

@@ -1,0 +1,33 @@
+// Fuzzes the wave player's loading: any bytes, written as a file, are handed to the player, which
+// plays them through SDL's dummy audio driver or refuses them, and returns either way.
+#include "FuzzInput.h"
+#include "WavePlayer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static QTemporaryDir folder;
+    // One player for the whole run, as in the game, where it goes before SDL's loader does; here
+    // it is never destroyed, since statics go in an order of their own.
+    static WavePlayer& player = *new WavePlayer;
+    const QString path = folder.filePath(QStringLiteral("sound.wav"));
+    QFile file(path);
+    Require(file.open(QIODevice::WriteOnly) &&
+                file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size),
+            "the input is written as a file");
+    file.close();
+    const bool started = player.play(path);
+    if (size < 44)
+        Require(!started, "a file shorter than a wave header is refused");
+    return 0;
+}
