@@ -66,7 +66,7 @@ def quietly(call, default=None):
 
 
 class Session:
-    def __init__(self, program, scale=None):
+    def __init__(self, program, scale=None, launch=True):
         self.folder = tempfile.mkdtemp()
         self.processes = []
         environment = dict(os.environ, XDG_RUNTIME_DIR=self.folder)
@@ -85,10 +85,17 @@ class Session:
         import pyatspi
 
         self.atspi = pyatspi
-        game = dict(environment, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.program = os.path.realpath(program)
+        if launch:
+            self.launch(scale)
+
+    def launch(self, scale=None):
+        """Starts the program, on a screen scaled by the factor given; the bindings stay on the
+        one accessibility bus, so a test that starts the program again does it here."""
+        game = dict(self.environment, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         if scale is not None:
             game["QT_SCALE_FACTOR"] = str(scale)
-        self.game = self.start([os.path.realpath(program)], environment=game)
+        self.game = self.start([self.program], environment=game)
 
     def start(self, command, environment=None, stderr=None):
         process = subprocess.Popen(command, cwd=self.folder, env=environment or self.environment,
