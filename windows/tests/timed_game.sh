@@ -7,70 +7,14 @@
 set -eu
 
 program=$(realpath "$1")
-here=$(dirname "$(realpath "$0")")
-workdir=$(mktemp -d)
-cleanup() {
-    [ -z "${game:-}" ] || kill "$game" 2>/dev/null || true
-    [ -z "${wm:-}" ] || kill "$wm" 2>/dev/null || true
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-cd "$workdir"
-export XDG_RUNTIME_DIR="$workdir"
-# In the sanitized build, the same allowances for the desktop's libraries as the keyboard game's.
-if [ -n "${ASAN_OPTIONS:-}" ]; then
-    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
-    export LSAN_OPTIONS="suppressions=$here/system-leaks.supp:print_suppressions=0"
-fi
+. "$(dirname "$(realpath "$0")")/desktop.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# Tries a condition every twentieth of a second, for SECONDS seconds at most (10 by default).
-within() {
-    tries=$((${SECONDS_AT_MOST:-10} * 20))
-    until "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.05
-    done
-}
-# The visible window of exactly this title; window searches ignore case, and the name prompt
-# "Hall Of Fame" must not pass for the window "Hall of Fame".
-window() {
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 0
-}
-shown() { [ -n "$(window "$1")" ]; }
-gone() { ! shown "$1"; }
-focused() { [ -n "$(window "$1")" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(window "$1")" ]; }
-manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 now() { date +%s.%N; }
-# The counters of the main window as a checksum of their pixels, as in the keyboard game.
-counters() {
-    main=$(window 'Zorbel 2')
-    eval "$(xdotool getwindowgeometry --shell "$main")"
-    import -window "$main" -crop "170x154+256+$((HEIGHT - 316 + 8))" png:- | md5sum
-}
 
-openbox >/dev/null 2>&1 &
-wm=$!
-within manager_ready || fail "the window manager did not start"
-
-"$program" &
-game=$!
-within focused 'Zorbel 2' || fail "the main window did not come up with the focus"
-
-# Game, Start (S is also Sound Settings' access key, hence twice), then OK with the defaults:
-# 60 seconds, Addition, 0 to 9.
-xdotool key --delay 150 alt+g s s Return
-within focused 'Game Settings' || fail "Game, Start did not open the game settings window"
+start_window_manager
+start_program
+# Game, Start, then OK with the defaults: 60 seconds, Addition, 0 to 9.
+open_game_settings
 xdotool key --delay 150 shift+Tab
 started=$(now)
 xdotool key space
