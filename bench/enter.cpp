@@ -3,7 +3,14 @@
 // typed key by key into the box on display (three right to one wrong), and the time is taken from
 // the press of Enter until the window has painted what the answer changed. Prints the number of
 // answers and the median, 99th percentile and longest time in milliseconds.
+//
+//   bench_enter [--sound]
+//
+// The game starts as on first use, with the sound off; --sound switches it on first, each answer
+// then starting its wave of the game's (the output is whatever SDL_AUDIODRIVER names).
 #include "GameFixture.h"
+#include "GameSounds.h"
+#include "SoundSetFile.h"
 #include "Zorbel.h"
 
 #include <QApplication>
@@ -57,6 +64,14 @@ int main(int argc, char* argv[])
     // The game reads and writes its files in the current folder: a fresh one, as on first use.
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
+    if (QCoreApplication::arguments().contains(QStringLiteral("--sound"))) {
+        // The waves the build puts beside the program, one folder up from the benchmarks.
+        SoundSettings sounds = GameSounds::Defaults(
+            GameSounds::Folder(QCoreApplication::applicationDirPath() + QStringLiteral("/..")));
+        sounds.SoundOnOff = QStringLiteral("On");
+        if (!SoundSetFile::Save(SoundSetFile::FileName, sounds))
+            return 1;
+    }
 
     Zorbel zorbel;
     frmZorbel& window = zorbel.window();

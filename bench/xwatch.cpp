@@ -14,7 +14,8 @@
 //       and to the mapping of the window titled --prompt. The region is given in the client area,
 //       which is the bottom WxH part of the window (a menu bar may stand above it). Without a
 //       prompt, the game counts as over once the region has been still for S seconds. Prints the
-//       lengths in seconds, how many changes it saw, and the processor time PID used in between.
+//       lengths in seconds, how many changes it saw, and the processor time PID used from the
+//       start to the last change before the prompt, with the length of that span.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -334,24 +335,27 @@ int countdown(int argc, char* argv[])
     std::vector<char> shown =
         display.pixels(mainWindow, region.x, top, region.width, region.height);
     double lastChange = started;
-    long ticksAtLastChange = ticksAtStart;
     int changes = 0;
+    // The processor time is taken over the countdown alone, up to its last change before the
+    // prompt: the prompt is the end of the game's own work.
+    double countdownEnd = started;
+    long ticksAtCountdownEnd = ticksAtStart;
     double prompted = 0;
-    long ticksAtPrompt = 0;
-    while (!prompted && now() - lastChange < still) {
-        while (const std::optional<XEvent> event = display.nextEvent(0)) {
-            if (event->type == MapNotify && display.title(event->xmap.window) == promptTitle) {
+    // The prompt may map before the last tenth is painted: the region is watched a little longer.
+    const double afterPrompt = 0.5;
+    while (prompted ? now() - prompted < afterPrompt : now() - lastChange < still) {
+        while (const std::optional<XEvent> event = display.nextEvent(0))
+            if (!prompted && event->type == MapNotify &&
+                display.title(event->xmap.window) == promptTitle)
                 prompted = now();
-                ticksAtPrompt = processorTicks(pid);
-            }
-        }
-        if (prompted)
-            break;
         std::vector<char> current =
             display.pixels(mainWindow, region.x, top, region.width, region.height);
         if (current != shown) {
             lastChange = now();
-            ticksAtLastChange = processorTicks(pid);
+            if (!prompted) {
+                countdownEnd = lastChange;
+                ticksAtCountdownEnd = processorTicks(pid);
+            }
             shown = std::move(current);
             ++changes;
         }
@@ -361,11 +365,10 @@ int countdown(int argc, char* argv[])
     const double ticksPerSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
     std::printf("to_last_change %.4f\n", lastChange - started);
     std::printf("changes %d\n", changes);
-    std::printf("cpu_to_last_change %.3f\n", (ticksAtLastChange - ticksAtStart) / ticksPerSecond);
-    if (prompted) {
+    std::printf("cpu_seconds %.3f\n", (ticksAtCountdownEnd - ticksAtStart) / ticksPerSecond);
+    std::printf("cpu_span %.4f\n", countdownEnd - started);
+    if (prompted)
         std::printf("to_prompt %.4f\n", prompted - started);
-        std::printf("cpu_to_prompt %.3f\n", (ticksAtPrompt - ticksAtStart) / ticksPerSecond);
-    }
     return 0;
 }
 
