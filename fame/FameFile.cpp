@@ -132,11 +132,14 @@ QByteArray Format(const Tables& tables)
     return QStringEncoder(QStringConverter::System).encode(text);
 }
 
-Tables Load(const QString& path)
+Tables Load(const QString& path, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error && file.exists())
+            *error = file.errorString();
         return {};
+    }
     return Parse(file.readAll());
 }
 

@@ -27,8 +27,9 @@ Tables Parse(const QByteArray& bytes);
 // line break as a blank, so that every field reads back as one.
 QByteArray Format(const Tables& tables);
 
-// The tables a file holds; free places when it is missing or cannot be read.
-Tables Load(const QString& path);
+// The tables a file holds; free places when it is missing or cannot be read. A file that is there
+// but cannot be read sets error (when given) to why.
+Tables Load(const QString& path, QString* error = nullptr);
 
 // Replaces the file's contents with the tables in one step, so that the file holds either its old
 // or its new lines whatever happens meanwhile. On failure the file is left as it was, and error

@@ -12,7 +12,8 @@ HallOfFame::HallOfFame(Drill& drill) : m_drill(drill) {}
 
 void HallOfFame::LoadFame()
 {
-    const FameFile::Tables tables = FameFile::Load(FileName);
+    m_unreadable.clear();
+    const FameFile::Tables tables = FameFile::Load(FileName, &m_unreadable);
     modDeclarations& d = declarations();
     d.Fame60 = tables.Fame60;
     d.Fame120 = tables.Fame120;
@@ -21,6 +22,11 @@ void HallOfFame::LoadFame()
 
 void HallOfFame::SaveFame()
 {
+    // Tables read from a file that could not be read lack its entries: they do not replace it.
+    if (!m_unreadable.isEmpty()) {
+        TellNotSaved(m_unreadable);
+        return;
+    }
     const modDeclarations& d = declarations();
     Write({d.Fame60, d.Fame120, d.Fame300});
 }
@@ -34,10 +40,14 @@ void HallOfFame::Write(const FameFile::Tables& tables)
 {
     QString error;
     if (!FameFile::Save(FileName, tables, error))
-        m_drill.platform().MsgBox(
-            QStringLiteral(
-                "The Hall of Fame could not be saved: %1. The file %2 is left as it was.")
-                .arg(error, FileName));
+        TellNotSaved(error);
+}
+
+void HallOfFame::TellNotSaved(const QString& why)
+{
+    m_drill.platform().MsgBox(
+        QStringLiteral("The Hall of Fame could not be saved: %1. The file %2 is left as it was.")
+            .arg(why, FileName));
 }
 
 FameTable* HallOfFame::TableOfLength()

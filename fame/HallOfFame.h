@@ -23,6 +23,9 @@ public:
 private:
     FameTable* TableOfLength();
     void Write(const FameFile::Tables& tables);
+    void TellNotSaved(const QString& why);
 
     Drill& m_drill;
+    // Why the file, there at the last LoadFame, could not be read; empty when it could.
+    QString m_unreadable;
 };

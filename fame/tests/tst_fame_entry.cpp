@@ -1,6 +1,7 @@
 #include "FameTesting.h"
 #include "FullDisk.h"
 #include "HallOfFame.h"
+#include "Unprivileged.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ private slots:
     void clearFame();
     void failedSave_data();
     void failedSave();
+    void unreadableFileIsLeftAsItWas();
 };
 
 static const QString Prompt = QStringLiteral("Congradulations! You made it to the Hall of Fame! "
@@ -309,6 +311,33 @@ void tst_FameEntry::failedSave()
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
     if (!clear)
         QCOMPARE(game.decl.Fame60[0], (FameEntry{"Ann", "Addition", "800"}));
+}
+
+// A file that is there but cannot be read holds entries the game cannot see: a table without them
+// must not take its place. Root reads past permission bits, so it is held to them here.
+void tst_FameEntry::unreadableFileIsLeftAsItWas()
+{
+    FameFixture game;
+    const FameFile::Tables before = Neighbours();
+    QVERIFY(game.writeFame(before));
+    game.decl.TimedLength = 60;
+    game.display.setText(Field::Percent, " 80%");
+    game.display.setText(Field::Score, "800");
+    game.display.setText(Field::OperationSymbol, "+");
+    game.platform.names = {"Ann"};
+    QVERIFY(QFile::setPermissions("fame.dat", QFileDevice::WriteOwner));
+    {
+        Unprivileged unprivileged;
+        if (!game.fameBytes().isEmpty())
+            QSKIP("This process reads files without read permission");
+        HallOfFame(game.drill).AddtoFame();
+    }
+    QVERIFY(QFile::setPermissions("fame.dat", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    QCOMPARE(game.platform.messages.size(), 1);
+    QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
+             qPrintable(game.platform.messages[0]));
+    QCOMPARE(game.fameBytes(), FameFile::Format(before));
 }
 
 QTEST_GUILESS_MAIN(tst_FameEntry)
