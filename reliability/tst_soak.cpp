@@ -1,5 +1,4 @@
-#include "Drill.h"
-#include "FakePlatform.h"
+#include "ScriptedPlayer.h"
 
 #include <QFile>
 #include <QTest>
@@ -63,38 +62,13 @@ struct Memory
     }
 };
 
-struct Player
+struct Player : ScriptedPlayer
 {
-    modDeclarations decl;
-    GameDisplay display;
-    FakePlatform platform;
-    Drill drill{decl, display, platform};
     int answered = 0;
 
-    QString text(Field field) const { return display.text(field); }
-
-    QString rightAnswer() const
+    void answerCounted(const QString& typed)
     {
-        if (display.divisionLayout())
-            return QString::number(text(Field::DivNum1).toInt() / text(Field::DivNum2).toInt());
-        const int a = text(Field::Num1).toInt();
-        const int b = text(Field::Num2).toInt();
-        const QString symbol = text(Field::OperationSymbol);
-        if (symbol == QStringLiteral("+"))
-            return QString::number(a + b);
-        if (symbol == QStringLiteral("-"))
-            return QString::number(a - b);
-        return QString::number(a * b);
-    }
-
-    void answer(const QString& typed)
-    {
-        const Field box = display.divisionLayout() ? Field::DivAnswer : Field::Answer;
-        display.setText(box, typed);
-        if (box == Field::DivAnswer)
-            drill.DivAnswerKeyDown(Drill::EnterKey);
-        else
-            drill.AnswerKeyDown(Drill::EnterKey);
+        answer(typed);
         ++answered;
     }
 
@@ -113,7 +87,7 @@ struct Player
         int right = 0;
         for (int n = 0; n < answers; ++n) {
             const bool wrong = (game + n) % 5 == 0;
-            answer(wrong ? rightAnswer() + u'1' : rightAnswer());
+            answerCounted(wrong ? rightAnswer() + u'1' : rightAnswer());
             right += wrong ? 0 : 1;
             for (; ticked < ticks * (n + 1) / (answers + 1); ++ticked)
                 drill.CountdownTick();

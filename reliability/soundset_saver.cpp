@@ -1,0 +1,24 @@
+// Saves two sound settings of very different lengths in turn into the file named by its one
+// argument, for ever, and writes a line to its output after each save, so that a test can kill it
+// at a random moment of its saving.
+#include "SoundSetFile.h"
+#include "SoundSetTurns.h"
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2)
+        return 2;
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const SoundSettings turns[] = {LongSoundSettings(), ShortSoundSettings()};
+    for (unsigned turn = 0;; ++turn) {
+        QString error;
+        if (!SoundSetFile::Save(path, turns[turn % 2], &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::puts("saved");
+        std::fflush(stdout);
+    }
+}

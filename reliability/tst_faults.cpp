@@ -1,0 +1,387 @@
+#include "FullDisk.h"
+#include "GameSounds.h"
+#include "HallOfFame.h"
+#include "ScriptedPlayer.h"
+#include "SmallFilesystem.h"
+#include "SoundSetFile.h"
+#include "SoundSetTurns.h"
+#include "Unprivileged.h"
+#include "frmSoundSet.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+#include <sys/stat.h>
+
+using Field = GameDisplay::Field;
+
+// The game's two files under faults: a folder it may not write to, a disk that fills during a
+// save, a process killed while saving, and each file replaced by a folder, by a very large file or
+// by a file it may not read. The game must tell the player what it could not save, go on, and
+// leave the files whole.
+class tst_Faults : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Fault
+    {
+        ReadOnlyFolder,
+        FullFilesystem,
+        WriteLimit,
+    };
+    Q_ENUM(Fault)
+    enum class Replacement
+    {
+        Folder,
+        LargeOneLine,
+        LargeManyLines,
+        Unreadable,
+    };
+    Q_ENUM(Replacement)
+
+private slots:
+    void failedSavesLoseNothing_data();
+    void failedSavesLoseNothing();
+    void killedWhileSavingTheSoundSettings();
+    void replacedFile_data();
+    void replacedFile();
+};
+
+namespace {
+
+const QString FameDat = QStringLiteral("fame.dat");
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Whether a new file can be made in the current folder.
+bool FolderTakesFiles()
+{
+    const bool made = WriteBytes(QStringLiteral("probe"), "x");
+    QFile::remove(QStringLiteral("probe"));
+    return made;
+}
+
+// The game in a folder of its own, made the current folder for its life: the drill, its Hall of
+// Fame at the end of each timed game, and the sound settings window.
+struct Game : ScriptedPlayer
+{
+    explicit Game(const QString& folder) : previousFolder(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+        platform.onAddtoFame = [this] { fame.AddtoFame(); };
+    }
+    ~Game() { QDir::setCurrent(previousFolder); }
+
+    QString previousFolder;
+    HallOfFame fame{drill};
+
+    // A 60-second addition game of 8 right and 2 wrong answers, then the minute runs out and the
+    // player, asked for a name, gives this one.
+    void PlayTimedGame(const QString& name)
+    {
+        platform.names = {name};
+        QVERIFY(drill.StartGame({GameLength::Seconds60, Operation::Addition, "0", "9"}));
+        for (int n = 0; n < 10; ++n)
+            answer(n < 8 ? rightAnswer() : rightAnswer() + u'1');
+        for (int tick = 0; tick < 600; ++tick)
+            drill.CountdownTick();
+        QCOMPARE(text(Field::Score), QStringLiteral("640"));
+        QVERIFY(platform.log.endsWith(QStringLiteral("ShowHallofFame")));
+    }
+
+    // Opens the sound settings window, sets the switch and clicks Done; the window closes.
+    void SaveSoundSettings(bool on)
+    {
+        QPointer<frmSoundSet> window = new frmSoundSet(decl, platform);
+        window->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->setChecked(on);
+        window->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
+        QTRY_VERIFY(window.isNull());
+    }
+};
+
+// The Hall of Fame and the sound settings as they stand before a fault.
+FameFile::Tables OldTables()
+{
+    FameFile::Tables tables;
+    tables.Fame60[0] = {QStringLiteral("Bo"), QStringLiteral("Subtraction"),
+                        QStringLiteral("2500")};
+    tables.Fame60[1] = {QStringLiteral("Smith, Jo"), QStringLiteral("Division"),
+                        QStringLiteral("900")};
+    tables.Fame300[0] = {QStringLiteral("Di"), QStringLiteral("Addition"), QStringLiteral("9000")};
+    return tables;
+}
+
+// Longer than the 64 bytes that the write limit lets through.
+SoundSettings OldSoundSettings()
+{
+    return LongSoundSettings();
+}
+
+} // namespace
+
+void tst_Faults::failedSavesLoseNothing_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder;
+    QTest::newRow("full filesystem") << Fault::FullFilesystem;
+    QTest::newRow("writes failing past 64 bytes") << Fault::WriteLimit;
+}
+
+// A save that fails tells the player, leaves the old file whole and no stray file beside it, and
+// keeps what the player did in memory; once the fault is gone the next save goes through.
+void tst_Faults::failedSavesLoseNothing()
+{
+    QFETCH(Fault, fault);
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("game"));
+    std::optional<SmallFilesystem> filesystem;
+    if (fault == Fault::FullFilesystem) {
+        filesystem.emplace(folder);
+        if (!filesystem->mounted())
+            QSKIP("This process may not mount a filesystem; the write-limit row fails the "
+                  "writes instead");
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+    }
+    Game game(folder);
+    const QByteArray oldFame = FameFile::Format(OldTables());
+    const QByteArray oldSound = SoundSetFile::Write(OldSoundSettings());
+    QVERIFY(WriteBytes(FameDat, oldFame));
+    QVERIFY(WriteBytes(SoundSetFile::FileName, oldSound));
+    const QStringList files = QDir().entryList(QDir::Files | QDir::Hidden);
+
+    {
+        std::optional<Unprivileged> unprivileged;
+        std::optional<FullDisk> writeLimit;
+        switch (fault) {
+        case Fault::ReadOnlyFolder:
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            // Root writes past permission bits: without those rights it is held to them.
+            if (FolderTakesFiles())
+                unprivileged.emplace();
+            if (FolderTakesFiles()) {
+                unprivileged.reset();
+                QFile::setPermissions(folder,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("This process writes into read-only folders");
+            }
+            break;
+        case Fault::FullFilesystem:
+            QVERIFY(filesystem->Fill());
+            break;
+        case Fault::WriteLimit:
+            writeLimit.emplace();
+            break;
+        }
+        game.PlayTimedGame(QStringLiteral("Ann"));
+        game.SaveSoundSettings(true);
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (filesystem)
+        QVERIFY(filesystem->MakeRoom());
+
+    QCOMPARE(game.platform.messages.size(), 2);
+    QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
+             qPrintable(game.platform.messages[0]));
+    QVERIFY2(game.platform.messages[1].startsWith("The sound settings could not be saved"),
+             qPrintable(game.platform.messages[1]));
+    QCOMPARE(ReadBytes(FameDat), oldFame);
+    QCOMPARE(ReadBytes(SoundSetFile::FileName), oldSound);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), files);
+    // The entry and the switch stand in memory for the rest of the run.
+    QCOMPARE(game.decl.Fame60[2], (FameEntry{"Ann", "Addition", "640"}));
+    QCOMPARE(game.decl.SoundOnOff, QStringLiteral("On"));
+
+    // The game goes on, and saves again once it can.
+    game.platform.messages.clear();
+    game.PlayTimedGame(QStringLiteral("Cy"));
+    game.SaveSoundSettings(false);
+    QCOMPARE(game.platform.messages, QStringList());
+    // Ann's entry, never saved, gave way when the file was read again at the end of the game.
+    FameFile::Tables expected = OldTables();
+    expected.Fame60[2] = {QStringLiteral("Cy"), QStringLiteral("Addition"), QStringLiteral("640")};
+    QCOMPARE(FameFile::Parse(ReadBytes(FameDat)), expected);
+    QCOMPARE(SoundSetFile::Read(ReadBytes(SoundSetFile::FileName), {}).SoundOnOff,
+             QStringLiteral("Off"));
+}
+
+// A process that saves the sound settings without pause is killed at random moments, over and
+// over; every time the file must hold all six lines of either what was there or what was being
+// saved.
+void tst_Faults::killedWhileSavingTheSoundSettings()
+{
+    constexpr int Kills = 300;
+    // A save takes well under a millisecond, so a kill within two milliseconds of a finished save
+    // lands somewhere in one of the saves that follow it.
+    constexpr int LatestKillMicroseconds = 2000;
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(SoundSetFile::FileName);
+    const QByteArray longer = SoundSetFile::Write(LongSoundSettings());
+    const QByteArray shorter = SoundSetFile::Write(ShortSoundSettings());
+    QVERIFY(WriteBytes(path, longer));
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("Random seed %u", seed);
+    QRandomGenerator random(seed);
+
+    int longerFound = 0;
+    for (int kill = 1; kill <= Kills; ++kill) {
+        QProcess saver;
+        saver.start(QStringLiteral(SOUNDSET_SAVER), {path});
+        QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
+        const int saves = 1 + random.bounded(3);
+        for (qsizetype saved = 0; saved < saves && saver.state() == QProcess::Running;) {
+            saver.waitForReadyRead(10000);
+            saved += saver.readAll().count('\n');
+        }
+        QVERIFY2(saver.state() == QProcess::Running, saver.readAllStandardError().constData());
+        QElapsedTimer moment;
+        moment.start();
+        const qint64 delay = random.bounded(LatestKillMicroseconds) * qint64(1000);
+        while (moment.nsecsElapsed() < delay) {
+        }
+        saver.kill();
+        QVERIFY(saver.waitForFinished(10000));
+
+        const QByteArray bytes = ReadBytes(path);
+        QVERIFY2(bytes == longer || bytes == shorter,
+                 qPrintable(QStringLiteral("Kill %1 left %2 bytes").arg(kill).arg(bytes.size())));
+        longerFound += bytes == longer;
+    }
+    qInfo("%d kills: the long settings found %d times, the short ones %d times", Kills, longerFound,
+          Kills - longerFound);
+    QVERIFY(longerFound > 0 && longerFound < Kills);
+}
+
+void tst_Faults::replacedFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Replacement>("replacement");
+    for (const QString& file : {FameDat, SoundSetFile::FileName}) {
+        const QByteArray name = file.toLatin1();
+        QTest::addRow("%s a folder", name.data()) << file << Replacement::Folder;
+        QTest::addRow("%s 40 MB in one line", name.data()) << file << Replacement::LargeOneLine;
+        QTest::addRow("%s 40 MB of lines", name.data()) << file << Replacement::LargeManyLines;
+        QTest::addRow("%s without read permission", name.data()) << file << Replacement::Unreadable;
+    }
+}
+
+// Each file replaced by something the game cannot use as it is: the game starts from free places
+// or from its own sound settings, or from the lines it can read, and its next save either puts a
+// whole file in place or tells the player why it could not.
+void tst_Faults::replacedFile()
+{
+    QFETCH(QString, file);
+    QFETCH(Replacement, replacement);
+    constexpr qsizetype Large = 40 * 1024 * 1024;
+    const bool fame = file == FameDat;
+
+    QTemporaryDir folder;
+    Game game(folder.path());
+    std::optional<Unprivileged> unprivileged;
+    QByteArray before;
+    switch (replacement) {
+    case Replacement::Folder:
+        QVERIFY(QDir().mkpath(file + QStringLiteral("/inside")));
+        break;
+    case Replacement::LargeOneLine:
+        // For the sound settings, a path of 40 MB on the second line.
+        before = (fame ? QByteArray() : "On\r\n") + QByteArray(Large, 'x');
+        QVERIFY(WriteBytes(file, before));
+        break;
+    case Replacement::LargeManyLines: {
+        const QByteArray line = fame ? "\"Ed\",\"Addition\",\"300\"\r\n" : "On\r\n";
+        before = line.repeated(Large / line.size());
+        QVERIFY(WriteBytes(file, before));
+        break;
+    }
+    case Replacement::Unreadable:
+        before = fame ? FameFile::Format(OldTables()) : SoundSetFile::Write(LongSoundSettings());
+        QVERIFY(WriteBytes(file, before));
+        QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
+        if (!ReadBytes(file).isEmpty())
+            unprivileged.emplace();
+        if (!ReadBytes(file).isEmpty())
+            QSKIP("This process reads files without read permission");
+        break;
+    }
+
+    QElapsedTimer took;
+    took.start();
+    if (fame) {
+        game.fame.LoadFame();
+        const FameEntry seen = replacement == Replacement::LargeManyLines
+                                   ? FameEntry{"Ed", "Addition", "300"}
+                                   : FameEntry::FreePlace();
+        for (const FameTable* table : {&game.decl.Fame60, &game.decl.Fame120, &game.decl.Fame300})
+            for (const FameEntry& entry : *table)
+                QCOMPARE(entry, seen);
+        game.PlayTimedGame(QStringLiteral("Ann"));
+    } else {
+        QPointer<frmSoundSet> window = new frmSoundSet(game.decl, game.platform);
+        const SoundSettings defaults = GameSounds::Defaults(GameSounds::Folder());
+        const bool on =
+            replacement != Replacement::Folder && replacement != Replacement::Unreadable;
+        QCOMPARE(window->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->isChecked(), on);
+        const QString correct = window->findChild<QLineEdit*>(QStringLiteral("txtCorrect"))->text();
+        // A path far beyond any the system takes: the box shows as much of it as a line box
+        // holds, and stays quick to draw.
+        if (replacement == Replacement::LargeOneLine)
+            QVERIFY(!correct.isEmpty() && correct == QString(correct.size(), u'x'));
+        else if (replacement == Replacement::LargeManyLines)
+            QCOMPARE(correct, QStringLiteral("On"));
+        else
+            QCOMPARE(correct, defaults.CorrectSound);
+        window->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
+        QTRY_VERIFY(window.isNull());
+    }
+    qInfo("Read and saved again in %lld ms", took.elapsed());
+    unprivileged.reset();
+
+    if (replacement == Replacement::Folder) {
+        QCOMPARE(game.platform.messages.size(), 1);
+        qInfo("Told: %s", qPrintable(game.platform.messages[0]));
+        QVERIFY(QFileInfo(file).isDir() && QFileInfo::exists(file + QStringLiteral("/inside")));
+        return;
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray after = ReadBytes(file);
+    // Entries the game could not read stay where they are; the sound settings window shows what
+    // Done saves, so its file is saved as shown.
+    if (fame && replacement == Replacement::Unreadable) {
+        QCOMPARE(game.platform.messages.size(), 1);
+        QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
+                 qPrintable(game.platform.messages[0]));
+        QCOMPARE(after, before);
+        return;
+    }
+    QCOMPARE(game.platform.messages, QStringList());
+    QVERIFY(after != before);
+    if (fame)
+        QCOMPARE(FameFile::Format(FameFile::Parse(after)), after);
+    else
+        QCOMPARE(SoundSetFile::Write(SoundSetFile::Read(after, {})), after);
+}
+
+QTEST_MAIN(tst_Faults)
+#include "tst_faults.moc"
