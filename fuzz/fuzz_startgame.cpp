@@ -8,6 +8,7 @@
 #include "Drill.h"
 #include "FakePlatform.h"
 #include "FuzzInput.h"
+#include "ScriptedPlayer.h"
 
 #include <cmath>
 
@@ -129,19 +130,7 @@ struct Game
         Require(display.countdownRunning() == wasRunning, "a refused range leaves the countdown");
     }
 
-    QString RightAnswer() const
-    {
-        if (division())
-            return QString::number(text(Field::DivNum1).toInt() / text(Field::DivNum2).toInt());
-        const int a = text(Field::Num1).toInt();
-        const int b = text(Field::Num2).toInt();
-        const QString symbol = text(Field::OperationSymbol);
-        if (symbol == QStringLiteral("+"))
-            return QString::number(a + b);
-        if (symbol == QStringLiteral("-"))
-            return QString::number(a - b);
-        return QString::number(a * b);
-    }
+    QString RightAnswer() const { return ::RightAnswer(display); }
 
     void KeyDown(int key)
     {
