@@ -50,11 +50,11 @@ SDL_RWops* SDL_RWFromFile(const char* file, const char* mode)
     return real ? real(file, mode) : nullptr;
 }
 
-SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* source, int freeSource, SDL_AudioSpec* spec,
+SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* source, int freeSource, SDL_AudioSpec* wave,
                               Uint8** buffer, Uint32* length)
 {
     auto* real = Real<&SDL_LoadWAV_RW>("SDL_LoadWAV_RW");
-    return real ? real(source, freeSource, spec, buffer, length) : nullptr;
+    return real ? real(source, freeSource, wave, buffer, length) : nullptr;
 }
 
 void SDL_FreeWAV(Uint8* buffer)
