@@ -1,6 +1,7 @@
 #include "FullDisk.h"
 #include "GameSounds.h"
 #include "HallOfFame.h"
+#include "KillWhileSaving.h"
 #include "ScriptedPlayer.h"
 #include "SmallFilesystem.h"
 #include "SoundSetFile.h"
@@ -12,9 +13,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,18 +58,6 @@ private slots:
 namespace {
 
 const QString FameDat = QStringLiteral("fame.dat");
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Whether a new file can be made in the current folder.
 bool FolderTakesFiles()
@@ -230,44 +217,20 @@ void tst_Faults::failedSavesLoseNothing()
 void tst_Faults::killedWhileSavingTheSoundSettings()
 {
     constexpr int Kills = 300;
-    // A save takes well under a millisecond, so a kill within two milliseconds of a finished save
-    // lands somewhere in one of the saves that follow it.
-    constexpr int LatestKillMicroseconds = 2000;
-
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
     const QByteArray longer = SoundSetFile::Write(LongSoundSettings());
     const QByteArray shorter = SoundSetFile::Write(ShortSoundSettings());
     QVERIFY(WriteBytes(path, longer));
 
-    const quint32 seed = QRandomGenerator::global()->generate();
-    qInfo("Random seed %u", seed);
-    QRandomGenerator random(seed);
-
     int longerFound = 0;
-    for (int kill = 1; kill <= Kills; ++kill) {
-        QProcess saver;
-        saver.start(QStringLiteral(SOUNDSET_SAVER), {path});
-        QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
-        const int saves = 1 + random.bounded(3);
-        for (qsizetype saved = 0; saved < saves && saver.state() == QProcess::Running;) {
-            saver.waitForReadyRead(10000);
-            saved += saver.readAll().count('\n');
-        }
-        QVERIFY2(saver.state() == QProcess::Running, saver.readAllStandardError().constData());
-        QElapsedTimer moment;
-        moment.start();
-        const qint64 delay = random.bounded(LatestKillMicroseconds) * qint64(1000);
-        while (moment.nsecsElapsed() < delay) {
-        }
-        saver.kill();
-        QVERIFY(saver.waitForFinished(10000));
-
-        const QByteArray bytes = ReadBytes(path);
-        QVERIFY2(bytes == longer || bytes == shorter,
-                 qPrintable(QStringLiteral("Kill %1 left %2 bytes").arg(kill).arg(bytes.size())));
-        longerFound += bytes == longer;
-    }
+    KillWhileSaving(
+        QStringLiteral(SOUNDSET_SAVER), path, Kills, [&](int kill, const QByteArray& bytes) {
+            QVERIFY2(
+                bytes == longer || bytes == shorter,
+                qPrintable(QStringLiteral("Kill %1 left %2 bytes").arg(kill).arg(bytes.size())));
+            longerFound += bytes == longer;
+        });
     qInfo("%d kills: the long settings found %d times, the short ones %d times", Kills, longerFound,
           Kills - longerFound);
     QVERIFY(longerFound > 0 && longerFound < Kills);

@@ -3,6 +3,7 @@
 #include "Drill.h"
 #include "FakePlatform.h"
 #include "FameFile.h"
+#include "TestFiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -26,18 +27,6 @@ inline FameFile::Tables TablesOf(const QStringList& places)
         table.at(key.section(u'/', 1).toInt() - 1) = {fields.at(0), fields.at(1), fields.at(2)};
     }
     return tables;
-}
-
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The engine on a scripted platform, working in an empty folder of its own as the current folder.

@@ -3,6 +3,7 @@
 #include "GameSounds.h"
 #include "SoundSetFile.h"
 #include "SoundSettingsPrinting.h"
+#include "TestFiles.h"
 #include "frmSoundSet.h"
 
 #include <QApplication>
@@ -63,21 +64,9 @@ namespace {
 
 const QByteArray Saved = "On\r\nright.wav\r\nwrong.wav\r\nbad.wav\r\nok.wav\r\n100.wav\r\n";
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QByteArray FileNow()
 {
-    return ReadAll(SoundSetFile::FileName);
+    return ReadBytes(SoundSetFile::FileName);
 }
 
 } // namespace
@@ -150,7 +139,7 @@ void tst_frmSoundSet::controls()
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     QFETCH(QString, caption);
-    QVERIFY(WriteAll(SoundSetFile::FileName, "Off\r\n\r\n\r\n\r\n\r\n\r\n"));
+    QVERIFY(WriteBytes(SoundSetFile::FileName, "Off\r\n\r\n\r\n\r\n\r\n\r\n"));
     QWidget* control = open()->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(),
@@ -218,7 +207,7 @@ void tst_frmSoundSet::loadsTheFile()
     QFETCH(QByteArray, file);
     QFETCH(SoundSettings, shown);
     if (!file.isNull())
-        QVERIFY(WriteAll(SoundSetFile::FileName, file));
+        QVERIFY(WriteBytes(SoundSetFile::FileName, file));
     open();
     QCOMPARE(SoundSettings({checked() ? "On" : "Off", text("txtCorrect"), text("txtIncorrect"),
                             text("txtBad"), text("txtOK"), text("txt100")}),
@@ -234,7 +223,7 @@ void tst_frmSoundSet::loadsTheFile()
 
 void tst_frmSoundSet::doneSavesAndAppliesAtOnce()
 {
-    QVERIFY(WriteAll(SoundSetFile::FileName, Saved));
+    QVERIFY(WriteBytes(SoundSetFile::FileName, Saved));
     open()->UpdateSound();
     QCOMPARE(playCorrect(), QStringList{"right.wav"});
 
@@ -258,7 +247,7 @@ void tst_frmSoundSet::doneKeepsEveryByteOfAPath()
         QStringLiteral("On\r\n C:\\My Waves\\\"yes\", it's \u00e9t\u00e9.wav \r\n"
                        ",\r\n\"\"\r\n  \r\nlast.wav\r\n")
             .toLocal8Bit();
-    QVERIFY(WriteAll(SoundSetFile::FileName, file));
+    QVERIFY(WriteBytes(SoundSetFile::FileName, file));
     open();
     click("cmdDone");
     QCOMPARE(FileNow(), file);
@@ -276,7 +265,7 @@ void tst_frmSoundSet::leavingWithoutDoneDropsTheEdits_data()
 void tst_frmSoundSet::leavingWithoutDoneDropsTheEdits()
 {
     QFETCH(bool, closeBox);
-    QVERIFY(WriteAll(SoundSetFile::FileName, Saved));
+    QVERIFY(WriteBytes(SoundSetFile::FileName, Saved));
     open()->UpdateSound();
     m_window->show();
     m_window->findChild<QLineEdit*>("txtCorrect")->setText("edited.wav");
@@ -296,9 +285,9 @@ void tst_frmSoundSet::leavingWithoutDoneDropsTheEdits()
 
 void tst_frmSoundSet::keepsWhatItHoldsWhileItExists()
 {
-    QVERIFY(WriteAll(SoundSetFile::FileName, Saved));
+    QVERIFY(WriteBytes(SoundSetFile::FileName, Saved));
     open()->UpdateSound();
-    QVERIFY(WriteAll(SoundSetFile::FileName, "Off\r\nelse.wav\r\n"));
+    QVERIFY(WriteBytes(SoundSetFile::FileName, "Off\r\nelse.wav\r\n"));
     m_window->show();
     QCOMPARE(text("txtCorrect"), QStringLiteral("right.wav"));
     QVERIFY(checked());
@@ -319,7 +308,7 @@ void tst_frmSoundSet::noKeyClosesIt()
 {
     QFETCH(QString, focus);
     QFETCH(int, key);
-    QVERIFY(WriteAll(SoundSetFile::FileName, Saved));
+    QVERIFY(WriteBytes(SoundSetFile::FileName, Saved));
     open()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     m_window->findChild<QLineEdit*>("txtOK")->setText("edited.wav");

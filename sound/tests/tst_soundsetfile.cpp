@@ -1,6 +1,7 @@
 #include "GameSounds.h"
 #include "SoundSetFile.h"
 #include "SoundSettingsPrinting.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,18 +32,6 @@ namespace {
 
 const SoundSettings Defaults{"Off",        "/d/correct.wav", "/d/incorrect.wav",
                              "/d/bad.wav", "/d/ok.wav",      "/d/perfect.wav"};
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 
@@ -113,11 +102,11 @@ void tst_SoundSetFile::saveReplacesTheFile()
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
     QVERIFY(
-        WriteAll(path, "On\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nextra\r\n"));
+        WriteBytes(path, "On\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nextra\r\n"));
     const SoundSettings saved{"Off", "new.wav", "", "b.wav", "o.wav", "p.wav"};
     QString error;
     QVERIFY(SoundSetFile::Save(path, saved, &error));
-    QCOMPARE(ReadAll(path), SoundSetFile::Write(saved));
+    QCOMPARE(ReadBytes(path), SoundSetFile::Write(saved));
     QCOMPARE(SoundSetFile::Load(path, Defaults), saved);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{SoundSetFile::FileName});
 }
@@ -138,9 +127,9 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
     if (where == QStringLiteral("folder")) {
         QVERIFY(QDir().mkdir(path));
     } else {
-        QVERIFY(WriteAll(path, old));
+        QVERIFY(WriteBytes(path, old));
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
-        if (WriteAll(folder.filePath("probe"), "x")) {
+        if (WriteBytes(folder.filePath("probe"), "x")) {
             QFile::remove(folder.filePath("probe"));
             QFile::setPermissions(folder.path(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -153,7 +142,7 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
     QVERIFY(!error.isEmpty());
     QCOMPARE(QFileInfo(path).isDir(), where == QStringLiteral("folder"));
     if (where != QStringLiteral("folder"))
-        QCOMPARE(ReadAll(path), old);
+        QCOMPARE(ReadBytes(path), old);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
              where == QStringLiteral("folder") ? 0 : 1);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
