@@ -282,20 +282,25 @@ void tst_FameEntry::failedSave()
     game.display.setText(Field::OperationSymbol, "+");
     game.platform.names = {"Ann"};
 
+    // Root writes past permission bits, so it is held to them here.
     QFile folder(game.folder.path());
     const QFileDevice::Permissions writable = folder.permissions();
-    if (readOnlyFolder) {
+    if (readOnlyFolder)
         QVERIFY(folder.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        if (WriteBytes("probe", "x")) {
-            QFile::remove("probe");
-            folder.setPermissions(writable);
-            QSKIP("This user may write into read-only folders");
-        }
-    }
     {
         std::optional<FullDisk> full;
-        if (!readOnlyFolder)
+        std::optional<Unprivileged> unprivileged;
+        if (readOnlyFolder) {
+            unprivileged.emplace();
+            if (WriteBytes("probe", "x")) {
+                QFile::remove("probe");
+                unprivileged.reset();
+                folder.setPermissions(writable);
+                QSKIP("This user may write into read-only folders");
+            }
+        } else {
             full.emplace();
+        }
         HallOfFame fame(game.drill);
         if (clear)
             fame.ClearFame();
