@@ -2,11 +2,14 @@
 #include "SoundSetFile.h"
 #include "SoundSettingsPrinting.h"
 #include "TestFiles.h"
+#include "Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 // "soundset.dat" as bytes and as a file, and where the game's own waves are found.
 class tst_SoundSetFile : public QObject
@@ -124,12 +127,16 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
     const QByteArray old = "On\r\na\r\nb\r\nc\r\nd\r\ne\r\n";
+    // Root writes past permission bits, so it is held to them here.
+    std::optional<Unprivileged> unprivileged;
     if (where == QStringLiteral("folder")) {
         QVERIFY(QDir().mkdir(path));
     } else {
         QVERIFY(WriteBytes(path, old));
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+        unprivileged.emplace();
         if (WriteBytes(folder.filePath("probe"), "x")) {
+            unprivileged.reset();
             QFile::remove(folder.filePath("probe"));
             QFile::setPermissions(folder.path(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -139,6 +146,7 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
 
     QString error;
     QVERIFY(!SoundSetFile::Save(path, Defaults, &error));
+    unprivileged.reset();
     QVERIFY(!error.isEmpty());
     QCOMPARE(QFileInfo(path).isDir(), where == QStringLiteral("folder"));
     if (where != QStringLiteral("folder"))

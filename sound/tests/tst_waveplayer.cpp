@@ -1,3 +1,4 @@
+#include "Unprivileged.h"
 #include "WavePlayer.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QtEndian>
 
 #include <memory>
+#include <optional>
 
 // The wave player against SDL's disk audio driver, which writes what the device plays to a file
 // of the test's own.
@@ -195,14 +197,18 @@ void tst_WavePlayer::refusesWhatItCannotPlay()
     QVERIFY(QDir::setCurrent(m_folder->path()));
     if (!contents.isNull())
         QVERIFY(!write(path, contents).isEmpty());
+    // Root reads past permission bits, so it is held to them here.
+    std::optional<Unprivileged> unprivileged;
     if (path == QStringLiteral("locked.wav")) {
         QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        unprivileged.emplace();
         if (QFile(path).open(QIODevice::ReadOnly))
             QSKIP("This user reads files without read permission");
     }
 
     WavePlayer player;
     QVERIFY(!player.play(path));
+    unprivileged.reset();
     QVERIFY(!QFile::exists(output()));
 }
 
