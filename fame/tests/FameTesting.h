@@ -43,6 +43,17 @@ struct FameFixture
     ~FameFixture() { QDir::setCurrent(previousFolder); }
 
     FameFile::Tables tables() const { return {decl.Fame60, decl.Fame120, decl.Fame300}; }
+
+    // A timed game that has just run out, and the name its player will give at the prompt.
+    void ranOut(int length, const QString& symbol, const QString& percent, const QString& score,
+                const QString& name)
+    {
+        decl.TimedLength = static_cast<std::int16_t>(length);
+        display.setText(GameDisplay::Field::OperationSymbol, symbol);
+        display.setText(GameDisplay::Field::Percent, percent);
+        display.setText(GameDisplay::Field::Score, score);
+        platform.names = {name};
+    }
     QByteArray fameBytes() const { return ReadBytes(QStringLiteral("fame.dat")); }
     bool writeFame(const FameFile::Tables& tables) const
     {

@@ -124,11 +124,7 @@ void tst_FameEntry::rankAndShift()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
     }
-    game.decl.TimedLength = static_cast<std::int16_t>(length);
-    game.display.setText(Field::OperationSymbol, "X");
-    game.display.setText(Field::Percent, " 80%");
-    game.display.setText(Field::Score, score);
-    game.platform.names = {"Zed"};
+    game.ranOut(length, "X", " 80%", score, "Zed");
 
     HallOfFame(game.drill).AddtoFame();
 
@@ -276,11 +272,7 @@ void tst_FameEntry::failedSave()
     FameFixture game;
     const FameFile::Tables before = Neighbours();
     QVERIFY(game.writeFame(before));
-    game.decl.TimedLength = 60;
-    game.display.setText(Field::Percent, " 80%");
-    game.display.setText(Field::Score, "800");
-    game.display.setText(Field::OperationSymbol, "+");
-    game.platform.names = {"Ann"};
+    game.ranOut(60, "+", " 80%", "800", "Ann");
 
     // Root writes past permission bits, so it is held to them here.
     QFile folder(game.folder.path());
@@ -325,11 +317,7 @@ void tst_FameEntry::unreadableFileIsLeftAsItWas()
     FameFixture game;
     const FameFile::Tables before = Neighbours();
     QVERIFY(game.writeFame(before));
-    game.decl.TimedLength = 60;
-    game.display.setText(Field::Percent, " 80%");
-    game.display.setText(Field::Score, "800");
-    game.display.setText(Field::OperationSymbol, "+");
-    game.platform.names = {"Ann"};
+    game.ranOut(60, "+", " 80%", "800", "Ann");
     QVERIFY(QFile::setPermissions("fame.dat", QFileDevice::WriteOwner));
     {
         Unprivileged unprivileged;
