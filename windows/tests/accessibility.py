@@ -11,7 +11,7 @@ Usage: xvfb-run -a dbus-run-session -- accessibility.py PROGRAM
 import sys
 
 sys.dont_write_bytecode = True  # keeps the source folder clean
-from desktop import Session, check, described, find, fail, run_test, text_of, within
+from desktop import Session, check, described, find, run_test, text_of, within
 
 # The client area's controls on display at start-up, in the order a screen reader walks them.
 START_UP = [
@@ -124,10 +124,7 @@ def test(program):
         within(lambda: counters(main) == ["1", "1", "2", " 50%", "50"],
                what=f"the counters after a wrong answer, not {counters(main)}")
 
-        session.keys("alt+g", "x")
-        status = session.ended()
-        if status != 0:
-            fail(f"the program ended with status {status}")
+        session.exit_game()
     print("The main window reads right through AT-SPI, before and after two answers.")
 
 

@@ -176,6 +176,12 @@ class Session:
         within(lambda: self.game.poll() is not None, seconds, "the program to end")
         return self.game.returncode
 
+    def exit_game(self, when=""):
+        """Game, Exit: the program must end by itself, with status 0."""
+        self.keys("alt+g", "x")
+        status = self.ended()
+        check(status == 0, f"the program ended with status {status}{when}")
+
     # The keyboard.
 
     def keys(self, *keys):

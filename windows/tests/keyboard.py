@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # keeps the source folder clean
-from desktop import Session, check, checked, fail, find, run_test, text_of, within
+from desktop import Session, check, checked, find, run_test, text_of, within
 
 
 def option(window, name):
@@ -138,10 +138,7 @@ def test(program):
         game_settings(session)
         sound_settings(session)
         hall_of_fame(session)
-        session.keys("alt+g", "x")
-        status = session.ended()
-        if status != 0:
-            fail(f"the program ended with status {status}")
+        session.exit_game()
     print("Every window was used with the keyboard alone.")
 
 

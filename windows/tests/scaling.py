@@ -87,8 +87,7 @@ def measure(session, factor):
     client_top = round(extents(menu_bar)[3] * to_device)
     counter = controls_of(controls, "Seconds left")
     picture = Image(["import", "-window", window, "-depth", "8", "ppm:-"])
-    session.keys("alt+g", "x")
-    check(session.ended() == 0, f"the program failed at scale {factor}")
+    session.exit_game(f" at scale {factor}")
     return {"size": (width, height), "controls": controls, "client_top": client_top,
             "counter": counter, "picture": picture}
 
