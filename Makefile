@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make run   installs what is missing, builds, and starts the game in the current folder
 # make test  the same, then every test, headless, in a plain and in a sanitized build (ASan, LSan,
 #            UBSan), and a short run of each fuzzer

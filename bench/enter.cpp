@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the main window takes from Enter in the answer box to the next problem on screen. The
 // real program's main window plays practice games of each operation over 0 to 15; each answer is
 // typed key by key into the box on display (three right to one wrong), and the time is taken from

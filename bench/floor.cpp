@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor the game's start-up and memory are measured against: the least a Qt Widgets program
 // of its kind does, one empty fixed-size window with the main window's client size and red
 // background, so that the same paint detection applies to both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches a program's windows from the X server's side, for the benchmarks that need the real
 // program on a real display:
 //

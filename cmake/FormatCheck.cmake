@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every tracked C++ file is formatted by the project's .clang-format.
 execute_process(COMMAND git ls-files "*.cpp" "*.h"
                 WORKING_DIRECTORY ${SOURCE_DIR} OUTPUT_VARIABLE files

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # zorbel_add_test(NAME SOURCES files... LIBRARIES targets...)
 # Builds a QtTest executable into build/tests and registers it with CTest. Every test runs on
 # Qt's offscreen platform, so widget tests need no display. The fuzz build defines the test

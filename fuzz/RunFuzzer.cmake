@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one fuzzer for FUZZ_SECONDS (from the environment, 30 by default) over its seeds and the
 # corpus it has grown in WORK, and writes a one-line summary to WORK/summary.txt. Fails when the
 # fuzzer finds a crash, a leak, undefined behaviour or an input that does not return in time; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the conversions between numbers and texts. The input is read as a text (one character
 // per byte, and again as UTF-8), as doubles and as a 16-bit integer; every conversion must return
 // without undefined behaviour and keep the properties the game relies on when it stores a number

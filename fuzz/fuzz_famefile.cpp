@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the reader of "fame.dat": any bytes must read as the three tables of ten places, each a
 // free place or an entry the game could have written; written again they make 30 lines of three
 // quoted fields, which read back to the same texts (but for a double quote in a name, which is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the reader of "soundset.dat": any bytes must read as the six sound settings, the lines
 // the bytes lack taking the defaults; written again they make six lines ended by CR LF, which
 // read back to the same texts.

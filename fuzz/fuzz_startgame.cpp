@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the start of a game and the play that follows. The input gives a start (operation,
 // length and two range texts of up to two characters), then a run of commands: right, wrong and
 // typed answers, other keys, countdown ticks and further starts; the random numbers of the drawing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the wave player's loading: any bytes, written as a file, are handed to the player, which
 // plays them through SDL's dummy audio driver or refuses them, and returns either way.
 #include "FuzzInput.h"

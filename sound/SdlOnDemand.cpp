@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL, loaded with the first sound instead of with the program. Linked in, SDL brings some thirty
 // audio, video and codec libraries that the dynamic linker loads and relocates at every start,
 // for some milliseconds and megabytes before the game has shown anything, and also when the sound

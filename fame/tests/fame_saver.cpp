@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a full and a cleared Hall of Fame in turn into the file named by its one argument, for
 // ever, and writes a line to its output after each save, so that a test can kill it at a random
 // moment of its saving.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // makeassets: draws the banner and icons and synthesises the sound effects
 // of Zorbel 2. Usage: makeassets <output folder>
 

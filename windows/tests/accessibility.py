@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads the real program's main window as a screen reader does, through AT-SPI: the role, name
 and description of every control on display and the texts at start-up; then plays a right and
 a wrong answer with the keyboard and reads the counters and the next problem back. While the

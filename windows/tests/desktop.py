@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The real program on a virtual screen, as a screen reader and a keyboard player meet it.
 
 A Session starts the accessibility bus, a window manager and the program in a folder of its

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The virtual desktop the real program is played on, for the shell scripts that drive it: a
 # scratch folder to run in, a window manager, and waiting for windows by their exact titles.
 # Source it after setting `program`; it leaves the shell in the scratch folder and cleans up on

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Walks every window of the real program with the keyboard alone, reading where the focus is
 and what is chosen through AT-SPI: the menu by its access keys; the game settings by Tab and
 the arrow keys, with a refused range whose message box Enter closes; the sound settings and the

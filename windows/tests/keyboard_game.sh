@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays one game with the keyboard alone in the real program, on a virtual screen with a window
 # manager, as a player would: Game, Start; OK; an answer and Enter; Game, Exit. Each step must
 # show on the screen, and the program must then end by itself.

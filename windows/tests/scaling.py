@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Starts the real program on screens scaled by 1, 1.5 and 2 and checks that the main window
 keeps its layout: its size in device pixels grows with the factor, every control keeps its
 place relative to the window, the lines are drawn where the layout puts them and as much wider

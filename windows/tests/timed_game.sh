@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays a whole 60-second game in the real program on a virtual screen, as a player would, into
 # the Hall of Fame: Game, Start; OK; a few answers; the countdown runs out; a name typed into the
 # prompt. Then "fame.dat" must hold the new entry and the Hall of Fame window must be shown.
