@@ -59,6 +59,9 @@ bool Drill::StartGame(const GameSettings& settings, const std::function<void()>&
     for (Field counter : {Field::Correct, Field::Wrong, Field::Percent, Field::Total, Field::Score})
         setText(counter, QStringLiteral("0"));
 
+    // Ticks held for the game this one replaces do not shorten it.
+    m_heldTicks = 0;
+
     m_declarations.RangeStart = *WholeNumber(settings.startText);
     m_declarations.RangeEnd = *WholeNumber(settings.endText);
 
@@ -140,17 +143,14 @@ bool Drill::AnswerTaken() const
     return text(Field::Counter) == QStringLiteral("--") || m_display.countdownRunning();
 }
 
+// The game never ends on an answer that is judged only in part.
 void Drill::SubmitAnswer(Field box)
 {
-    m_judging = true;
+    HoldTicks();
     CheckIt();
     setText(box, QString());
     NewNumber();
-    m_judging = false;
-    for (; m_heldTicks > 0; --m_heldTicks) {
-        if (m_display.countdownRunning())
-            CountdownTick();
-    }
+    ReleaseTicks();
 }
 
 void Drill::AnswerKeyDown(int keyCode)
@@ -199,9 +199,29 @@ void Drill::CheckIt()
     setText(Field::Percent, SignedPositionText(strict(Field::Percent)) + u'%');
 }
 
+void Drill::HoldTicks()
+{
+    ++m_holds;
+}
+
+void Drill::ReleaseTicks()
+{
+    if (m_holds > 0)
+        --m_holds;
+    if (m_holds > 0)
+        return;
+    // Ticks past the end of the game stop with it.
+    for (; m_heldTicks > 0 && m_holds == 0; --m_heldTicks) {
+        if (m_display.countdownRunning())
+            CountdownTick();
+    }
+    if (!m_display.countdownRunning())
+        m_heldTicks = 0;
+}
+
 void Drill::CountdownTick()
 {
-    if (m_judging) {
+    if (m_holds > 0) {
         ++m_heldTicks;
         return;
     }

@@ -35,6 +35,13 @@ public:
     // One tenth of a second of the countdown.
     void CountdownTick();
 
+    // While a handler waits on the player in a modal step (an answer being judged, a message box,
+    // the name prompt), the timer goes on firing: its ticks are held and run once the last hold
+    // is released, so that no game ends inside another handler and every game keeps its length.
+    // Holds nest; each HoldTicks is matched by one ReleaseTicks.
+    void HoldTicks();
+    void ReleaseTicks();
+
     void PlaySound();
 
     modDeclarations& declarations() { return m_declarations; }
@@ -55,9 +62,6 @@ private:
     GameDisplay& m_display;
     Platform& m_platform;
 
-    // An answer is being judged; a message box may be waiting on the player meanwhile, and the
-    // ticks that come then are held until the answer is through, so that a game never ends on
-    // an answer that is judged only in part.
-    bool m_judging = false;
+    int m_holds = 0;
     int m_heldTicks = 0;
 };

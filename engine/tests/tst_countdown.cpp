@@ -17,6 +17,9 @@ private slots:
     void singleTicks();
     void endStopsTheCountdownBeforeTheHallOfFame();
     void ticksDuringAMessageBoxWaitForTheAnswer();
+    void heldTicksRunWhenTheLastHoldEnds_data();
+    void heldTicksRunWhenTheLastHoldEnds();
+    void aGameStartedWhileTicksAreHeldKeepsItsLength();
 };
 
 void tst_Countdown::passesExactlyThroughTheTenths_data()
@@ -116,6 +119,69 @@ void tst_Countdown::ticksDuringAMessageBoxWaitForTheAnswer()
     QCOMPARE(game.text(Field::Counter), QStringLiteral("0.0"));
     QCOMPARE(game.platform.log.filter(QStringLiteral("AddtoFame")).size(), 1);
     QVERIFY(!game.display.countdownRunning());
+}
+
+void tst_Countdown::heldTicksRunWhenTheLastHoldEnds_data()
+{
+    QTest::addColumn<int>("holds");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("one hold") << 1 << "10" << 3 << "9.7";
+    QTest::newRow("nested holds") << 3 << "10" << 3 << "9.7";
+    QTest::newRow("held past the end") << 1 << "0.3" << 7 << "0.0";
+    QTest::newRow("nested, past the end") << 2 << "0.2" << 30 << "0.0";
+}
+
+// However many ticks come while a handler holds them, the counter stands still until the last
+// hold ends; then they all count, and those past the end of the game are dropped.
+void tst_Countdown::heldTicksRunWhenTheLastHoldEnds()
+{
+    QFETCH(int, holds);
+    QFETCH(QString, before);
+    QFETCH(int, ticks);
+    QFETCH(QString, after);
+    GameFixture game;
+    QVERIFY(game.start(Operation::Addition, "0", "9"));
+    game.display.setText(Field::Counter, before);
+    for (int hold = 0; hold < holds; ++hold)
+        game.drill.HoldTicks();
+    for (int tick = 0; tick < ticks; ++tick)
+        game.drill.CountdownTick();
+    for (int hold = 0; hold < holds; ++hold) {
+        QCOMPARE(game.text(Field::Counter), before);
+        QVERIFY(game.platform.log.isEmpty());
+        game.drill.ReleaseTicks();
+    }
+    QCOMPARE(game.text(Field::Counter), after);
+    const bool ended = after == QStringLiteral("0.0");
+    QCOMPARE(game.platform.log,
+             ended ? QStringList({"AddtoFame", "ShowHallofFame"}) : QStringList());
+    QCOMPARE(game.display.countdownRunning(), !ended);
+
+    // Nothing is left held: the next hold starts from nothing.
+    game.drill.HoldTicks();
+    game.drill.ReleaseTicks();
+    QCOMPARE(game.text(Field::Counter), after);
+}
+
+void tst_Countdown::aGameStartedWhileTicksAreHeldKeepsItsLength()
+{
+    GameFixture game;
+    QVERIFY(game.start(Operation::Addition, "0", "9"));
+    game.drill.HoldTicks();
+    for (int tick = 0; tick < 5; ++tick)
+        game.drill.CountdownTick();
+    QVERIFY(game.start(Operation::Addition, "0", "9", GameLength::Seconds120));
+    game.drill.ReleaseTicks();
+    QCOMPARE(game.text(Field::Counter), QStringLiteral("120"));
+    // A refused range leaves the game that runs, and the ticks held for it, as they were.
+    game.drill.HoldTicks();
+    for (int tick = 0; tick < 5; ++tick)
+        game.drill.CountdownTick();
+    QVERIFY(!game.start(Operation::Addition, "0", "16"));
+    game.drill.ReleaseTicks();
+    QCOMPARE(game.text(Field::Counter), QStringLiteral("119.5"));
 }
 
 QTEST_GUILESS_MAIN(tst_Countdown)

@@ -4,8 +4,10 @@
 #include "Zorbel.h"
 #include "frmGameSettings.h"
 #include "frmHallofFame.h"
+#include "frmSoundSet.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 // The application object as the rules of the game see it: its message box, its name prompt, its
@@ -37,6 +40,8 @@ private slots:
     void hallOfFameFromTheMenu();
     void endOfATimedGame_data();
     void endOfATimedGame();
+    void messageOpenAcrossTheLastTick_data();
+    void messageOpenAcrossTheLastTick();
 };
 
 namespace {
@@ -77,6 +82,67 @@ QString Name1(const QWidget* window)
 {
     return window->findChild<QLabel*>(QStringLiteral("Name1"))->text();
 }
+
+// Watches the modal windows as they come up, one after the other. While the first is open, the
+// timer's ticks come; then it is closed. The others are answered at once, the name prompt with a
+// name. Each is logged by its text (a message box) or its title (the prompt).
+class ModalWatch
+{
+public:
+    QStringList log;
+
+    explicit ModalWatch(std::function<void()> whileFirstOpen)
+        : m_whileFirstOpen(std::move(whileFirstOpen))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { look(); });
+        m_poll.start(10);
+    }
+
+private:
+    void look()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || std::any_of(m_seen.cbegin(), m_seen.cend(),
+                                  [modal](const QPointer<QWidget>& seen) { return seen == modal; }))
+            return;
+        m_seen << modal;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            const QString text = box->text();
+            const qsizetype failed = text.indexOf(QStringLiteral(" could not be saved"));
+            log << (failed < 0 ? text : text.left(failed));
+        } else {
+            log << modal->windowTitle();
+        }
+        if (m_seen.size() > 1) {
+            answer(modal);
+            return;
+        }
+        // Run apart from the watch, which goes on answering what the ticks may bring up.
+        QMetaObject::invokeMethod(
+            &m_poll,
+            [this, first = QPointer<QWidget>(modal)] {
+                m_whileFirstOpen();
+                log << QStringLiteral("closed");
+                if (first)
+                    answer(first);
+            },
+            Qt::QueuedConnection);
+    }
+
+    static void answer(QWidget* modal)
+    {
+        if (auto* prompt = qobject_cast<QInputDialog*>(modal)) {
+            prompt->setTextValue(QStringLiteral("Tester"));
+            prompt->accept();
+        } else {
+            QTest::keyClick(modal, Qt::Key_Return);
+        }
+    }
+
+    std::function<void()> m_whileFirstOpen;
+    QList<QPointer<QWidget>> m_seen;
+    QTimer m_poll;
+};
 
 } // namespace
 
@@ -310,6 +376,80 @@ void tst_Zorbel::endOfATimedGame()
     QCOMPARE(Name1(shown), openBefore ? QStringLiteral("None") : QStringLiteral("Tester"));
     QTest::mouseClick(shown->findChild<QRadioButton*>(QStringLiteral("opt60")), Qt::LeftButton);
     QCOMPARE(Name1(shown), QStringLiteral("Tester"));
+}
+
+void tst_Zorbel::messageOpenAcrossTheLastTick_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("modals");
+    const QString fameFailed = QStringLiteral("The Hall of Fame");
+    QTest::newRow("Incorrect Range Usage")
+        << "range" << QStringList{"Incorrect Range Usage", "counter 0.3", "closed", "Hall Of Fame"};
+    // The end of the game plays the bad score's new path, which does not exist: the new settings
+    // were in force when the game ended.
+    QTest::newRow("sound settings not saved")
+        << "sound"
+        << QStringList{"The sound settings", "counter 0.3", "closed", "Error!", "Hall Of Fame"};
+    QTest::newRow("Hall of Fame not cleared")
+        << "fame" << QStringList{fameFailed, "counter 0.3", "closed", "Hall Of Fame", fameFailed};
+}
+
+// A timed game at its last tenths while a handler shows a message: the timer's ticks that come
+// while it is open wait until the handler is through, then end the game, once.
+void tst_Zorbel::messageOpenAcrossTheLastTick()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, modals);
+    InEmptyFolder here;
+    // A folder in the file's place: it cannot be saved.
+    if (step == QStringLiteral("sound"))
+        QVERIFY(QDir().mkdir(QStringLiteral("soundset.dat")));
+    if (step == QStringLiteral("fame"))
+        QVERIFY(QDir().mkdir(QStringLiteral("fame.dat")));
+    Zorbel zorbel;
+    frmZorbel& main = zorbel.window();
+    main.show();
+    auto menu = [&main](const char* item) {
+        main.findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    };
+    menu("mnuStart");
+    main.findChild<frmGameSettings*>()->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    GameDisplay& display = main.display();
+    using Field = GameDisplay::Field;
+    QVERIFY(display.countdownRunning());
+
+    QPushButton* button = nullptr;
+    if (step == QStringLiteral("range")) {
+        menu("mnuStart");
+        auto* settings = main.findChild<frmGameSettings*>();
+        auto* end = settings->findChild<QLineEdit*>(QStringLiteral("txtRange2"));
+        end->selectAll();
+        QTest::keyClicks(end, "16");
+        button = settings->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    } else if (step == QStringLiteral("sound")) {
+        menu("mnuSoundSet");
+        auto* sounds = main.findChild<frmSoundSet*>();
+        sounds->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->setChecked(true);
+        sounds->findChild<QLineEdit*>(QStringLiteral("txtBad"))->setText("no-such.wav");
+        button = sounds->findChild<QPushButton*>(QStringLiteral("cmdDone"));
+    } else {
+        menu("mnuHallofFame");
+        button =
+            main.findChild<frmHallofFame*>()->findChild<QPushButton*>(QStringLiteral("cmdClear"));
+    }
+
+    ModalWatch watch([&] {
+        for (int tick = 0; tick < 5; ++tick)
+            main.drill().CountdownTick();
+        watch.log << QStringLiteral("counter ") + display.text(Field::Counter);
+    });
+    display.setText(Field::Counter, QStringLiteral("0.3"));
+    button->click();
+    QTRY_VERIFY(watch.log.size() >= modals.size());
+    QCOMPARE(watch.log.join(u'|'), modals.join(u'|'));
+    QCOMPARE(display.text(Field::Counter), QStringLiteral("0.0"));
+    QVERIFY(!display.countdownRunning());
+    QTRY_VERIFY(main.findChild<frmHallofFame*>() && main.findChild<frmHallofFame*>()->isVisible());
 }
 
 QTEST_MAIN(tst_Zorbel)
