@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
+
 using namespace Controls;
 
 frmHallofFame::frmHallofFame(Drill& drill, QWidget* parent) : QWidget(parent), m_fame(drill)
@@ -57,8 +59,6 @@ frmHallofFame::frmHallofFame(Drill& drill, QWidget* parent) : QWidget(parent), m
     setTabOrder(opt300, cmdClear);
     setTabOrder(cmdClear, cmdDone);
 
-    for (QRadioButton* option : {opt60, opt120, opt300})
-        connect(option, &QRadioButton::clicked, this, &frmHallofFame::UpdateFame);
     connect(cmdClear, &QPushButton::clicked, this, &frmHallofFame::cmdClear_Click);
     connect(cmdDone, &QPushButton::clicked, this, &frmHallofFame::close);
 
@@ -69,6 +69,31 @@ void frmHallofFame::Form_Load()
 {
     opt60->setChecked(true);
     UpdateFame();
+    // From here on, an option shows its table whenever it becomes the chosen one, however that
+    // happens: the mouse, Space, the arrow keys, an assistive technology's toggle action, or
+    // code. Clicked while it is chosen already, it shows its table again, read afresh.
+    for (QRadioButton* option : {opt60, opt120, opt300}) {
+        connect(option, &QRadioButton::pressed, this, [this, option] { opt_Pressed(option); });
+        connect(option, &QRadioButton::toggled, this, &frmHallofFame::opt_Toggled);
+        connect(option, &QRadioButton::clicked, this, &frmHallofFame::opt_Click);
+    }
+}
+
+void frmHallofFame::opt_Pressed(QRadioButton* option)
+{
+    m_pressedWhileChosen = option->isChecked();
+}
+
+void frmHallofFame::opt_Toggled(bool chosen)
+{
+    if (chosen)
+        UpdateFame();
+}
+
+void frmHallofFame::opt_Click()
+{
+    if (std::exchange(m_pressedWhileChosen, false))
+        UpdateFame();
 }
 
 void frmHallofFame::UpdateFame()

@@ -27,6 +27,9 @@ public:
 private:
     void Form_Load();
     void ShowTable(const FameTable& table);
+    void opt_Pressed(QRadioButton* option);
+    void opt_Toggled(bool chosen);
+    void opt_Click();
     void cmdClear_Click();
 
     HallOfFame m_fame;
@@ -38,4 +41,6 @@ private:
     QRadioButton* opt300;
     QPushButton* cmdClear;
     QPushButton* cmdDone;
+    // The option pressed last was the chosen one already: its click chooses nothing new.
+    bool m_pressedWhileChosen = false;
 };

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,24 @@ template <typename Control> Control* Place(Control* control, const QString& name
     control->setGeometry(place.pixels());
     return control;
 }
+
+// A push button that Enter presses as Space does, while it has the focus. It is never a window's
+// default button: Enter elsewhere presses nothing.
+class PushButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
 
 // Plain widgets made top-level, as the secondary windows are, are dialogs to screen readers.
 QAccessibleInterface* AccessibleWindow(const QString& key, QObject* object)
@@ -77,7 +96,7 @@ QLineEdit* TextBox(QWidget* parent, const QString& name, Twips place, const QStr
 
 QPushButton* Button(QWidget* parent, const QString& name, Twips place, const QString& caption)
 {
-    auto* button = Place(new QPushButton(caption, parent), name, place);
+    auto* button = Place(new PushButton(caption, parent), name, place);
     button->setAutoDefault(false);
     return button;
 }

@@ -63,7 +63,8 @@ QFont DefaultFont();
 QLabel* Label(QWidget* parent, const QString& name, Twips place, const QString& caption = {},
               Qt::Alignment alignment = Qt::AlignLeft);
 QLineEdit* TextBox(QWidget* parent, const QString& name, Twips place, const QString& text = {});
-// A push button that never acts on Enter by itself: only a click or Space presses it.
+// A push button that a click, Space, or Enter while it has the focus presses; it is no window's
+// default button, so Enter elsewhere in its window presses nothing.
 QPushButton* Button(QWidget* parent, const QString& name, Twips place, const QString& caption);
 QRadioButton* Option(QWidget* parent, const QString& name, Twips place, const QString& caption);
 QCheckBox* CheckBox(QWidget* parent, const QString& name, Twips place, const QString& caption);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Accessibility.h"
 #include "FameTesting.h"
+#include "Line.h"
 #include "frmHallofFame.h"
 
 #include <QLabel>
@@ -14,12 +16,21 @@ class tst_FameWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void window();
+    void controls_data();
+    void controls();
+    void lines_data();
+    void lines();
     void opensOnFreePlaces_data();
     void opensOnFreePlaces();
     void reopensOnThe60SecondTable();
     void clearEmptiesEveryTableAndKeepsTheChoice();
     void optionRereadsTheFile();
+    void optionShowsItsTableHoweverChosen_data();
+    void optionShowsItsTableHoweverChosen();
     void escapeClosesNothing();
+    void enterPressesTheButtonWithTheFocus_data();
+    void enterPressesTheButtonWithTheFocus();
     void everyTextFits();
 };
 
@@ -61,6 +72,114 @@ static bool Chosen(const QWidget& window, const char* name)
 {
     const auto* option = window.findChild<QRadioButton*>(name);
     return option && option->isChecked();
+}
+
+void tst_FameWindow::window()
+{
+    FameFixture game;
+    QWidget main;
+    QPixmap icon(32, 32);
+    icon.fill(Qt::red);
+    main.setWindowIcon(icon);
+    auto* window = new frmHallofFame(game.drill, &main);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Hall of Fame"));
+    QCOMPARE(window->size(), QSize(6060 / 15, 3930 / 15));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(window->pos(), QPoint(2145 / 15, 2055 / 15));
+    QVERIFY(window->isWindow());
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(window->windowIcon().isNull());
+
+    QStringList order;
+    QWidget* widget = window->findChild<QWidget*>("opt60");
+    for (int i = 0; i < 5; ++i, widget = widget->nextInFocusChain()) {
+        while (!(widget->focusPolicy() & Qt::TabFocus))
+            widget = widget->nextInFocusChain();
+        order << widget->objectName();
+    }
+    QCOMPARE(order, QStringList({"opt60", "opt120", "opt300", "cmdClear", "cmdDone"}));
+}
+
+void tst_FameWindow::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+    auto row = [](const QString& name, QRect twips, const char* caption, qreal points = 8.25,
+                  bool bold = false) {
+        QTest::newRow(qPrintable(name))
+            << name << twips << QString::fromLatin1(caption) << points << bold;
+    };
+    row("lblName", {120, 120, 1215, 255}, "Name:", 12, true);
+    row("lblOperation", {2760, 120, 1335, 255}, "Operation:", 12, true);
+    row("lblScore", {4320, 120, 1215, 255}, "Score:", 12, true);
+    for (int k = 1; k <= FameRanks; ++k) {
+        const int top = 600 + 240 * (k - 1);
+        const QString rank = QString::number(k);
+        row("Name" + rank, {120, top, 2415, 255}, "None");
+        row("Oper" + rank, {2760, top, 1335, 255}, "None");
+        row("Score" + rank, {4320, top, 1575, 255}, "None");
+    }
+    row("opt60", {120, 3120, 1815, 255}, "60 seconds");
+    row("opt120", {120, 3360, 1815, 255}, "120 seconds");
+    row("opt300", {120, 3600, 1815, 255}, "300 seconds");
+    row("cmdClear", {2880, 3480, 1455, 375}, "&Clear");
+    row("cmdDone", {4440, 3480, 1455, 375}, "&Done");
+}
+
+// Each control's name, its place in twips, its caption with its access key, and its font.
+void tst_FameWindow::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(QString, caption);
+    QFETCH(qreal, points);
+    QFETCH(bool, bold);
+    FameFixture game;
+    frmHallofFame window(game.drill);
+    auto* control = window.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(),
+             QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    QCOMPARE(control->property("text").toString(), caption);
+    QCOMPARE(control->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(control->font().pointSizeF(), points);
+    QCOMPARE(control->font().bold(), bold);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(caption) <= label->width(),
+                 "the caption is cut off");
+    }
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+}
+
+void tst_FameWindow::lines_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QLine>("twips");
+    QTest::newRow("Line2") << "Line2" << QLine(5880, 480, 120, 480);
+    QTest::newRow("Line3") << "Line3" << QLine(2640, 480, 2640, 3000);
+    QTest::newRow("Line1") << "Line1" << QLine(4200, 480, 4200, 3000);
+}
+
+void tst_FameWindow::lines()
+{
+    QFETCH(QString, name);
+    QFETCH(QLine, twips);
+    FameFixture game;
+    frmHallofFame window(game.drill);
+    auto* line = window.findChild<Line*>(name);
+    QVERIFY(line);
+    QCOMPARE(line->line(), QLine(twips.p1() / 15, twips.p2() / 15));
+    QCOMPARE(line->lineWidth(), 3);
 }
 
 void tst_FameWindow::opensOnFreePlaces_data()
@@ -131,6 +250,85 @@ void tst_FameWindow::optionRereadsTheFile()
     QCOMPARE(Shown(window), Rows(later.Fame60));
 }
 
+void tst_FameWindow::optionShowsItsTableHoweverChosen_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("mouse") << "mouse"
+                           << "opt60"
+                           << "opt300";
+    QTest::newRow("mouse, the chosen one") << "mouse"
+                                           << "opt120"
+                                           << "opt120";
+    QTest::newRow("Space") << "Space"
+                           << "opt60"
+                           << "opt120";
+    QTest::newRow("Space, the chosen one") << "Space"
+                                           << "opt300"
+                                           << "opt300";
+    QTest::newRow("Down") << "Down"
+                          << "opt60"
+                          << "opt120";
+    QTest::newRow("Up") << "Up"
+                        << "opt120"
+                        << "opt60";
+    QTest::newRow("toggle action, 60") << "toggle"
+                                       << "opt300"
+                                       << "opt60";
+    QTest::newRow("toggle action, 120") << "toggle"
+                                        << "opt60"
+                                        << "opt120";
+    QTest::newRow("toggle action, 300") << "toggle"
+                                        << "opt60"
+                                        << "opt300";
+    QTest::newRow("code") << "code"
+                          << "opt60"
+                          << "opt300";
+}
+
+// However an option becomes the chosen one, the table shown is its own, read afresh from the
+// file; clicked while it is chosen, it reads the file again.
+void tst_FameWindow::optionShowsItsTableHoweverChosen()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    FameFixture game;
+    QVERIFY(game.writeFame(ThreeTables));
+    frmHallofFame window(game.drill);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* start = window.findChild<QRadioButton*>(from);
+    if (!start->isChecked())
+        Click(window, qPrintable(from));
+    const FameFile::Tables later =
+        TablesOf({"60/1=Gus|Division|9999", "120/2=Hal|Addition|99", "300/3=Ida|Subtraction|9"});
+    QVERIFY(game.writeFame(later));
+
+    auto* option = window.findChild<QRadioButton*>(to);
+    if (way == QStringLiteral("mouse")) {
+        QTest::mouseClick(option, Qt::LeftButton);
+    } else if (way == QStringLiteral("Space")) {
+        option->setFocus();
+        QTest::keyClick(option, Qt::Key_Space);
+    } else if (way == QStringLiteral("Down") || way == QStringLiteral("Up")) {
+        start->setFocus();
+        QTest::keyClick(start, way == QStringLiteral("Down") ? Qt::Key_Down : Qt::Key_Up);
+    } else if (way == QStringLiteral("toggle")) {
+        QVERIFY(Toggle(option));
+    } else {
+        option->setChecked(true);
+    }
+
+    QVERIFY(option->isChecked());
+    const FameTable& shown = to == QStringLiteral("opt60")    ? later.Fame60
+                             : to == QStringLiteral("opt120") ? later.Fame120
+                                                              : later.Fame300;
+    QCOMPARE(Shown(window), Rows(shown));
+}
+
+// Neither Escape nor Enter on an option closes the window or presses a button.
 void tst_FameWindow::escapeClosesNothing()
 {
     FameFixture game;
@@ -142,10 +340,48 @@ void tst_FameWindow::escapeClosesNothing()
         auto* control = window.findChild<QWidget*>(name);
         control->setFocus();
         QTest::keyClick(control, Qt::Key_Escape);
-        QTest::keyClick(control, Qt::Key_Return);
         QVERIFY2(window.isVisible(), name);
     }
+    auto* option = window.findChild<QWidget*>("opt120");
+    option->setFocus();
+    QTest::keyClick(option, Qt::Key_Return);
+    QTest::keyClick(option, Qt::Key_Enter);
+    QVERIFY(window.isVisible());
+    QVERIFY(Chosen(window, "opt60"));
     QCOMPARE(game.fameBytes(), FameFile::Format(ThreeTables));
+}
+
+void tst_FameWindow::enterPressesTheButtonWithTheFocus_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter on Clear") << "cmdClear" << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter on Clear") << "cmdClear" << int(Qt::Key_Enter);
+    QTest::newRow("Enter on Done") << "cmdDone" << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter on Done") << "cmdDone" << int(Qt::Key_Enter);
+}
+
+void tst_FameWindow::enterPressesTheButtonWithTheFocus()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    FameFixture game;
+    QVERIFY(game.writeFame(ThreeTables));
+    QPointer<frmHallofFame> window = new frmHallofFame(game.drill);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* target = window->findChild<QWidget*>(button);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    if (button == QStringLiteral("cmdClear")) {
+        QCOMPARE(game.fameBytes(), FameFile::Format({}));
+        QCOMPARE(Shown(*window), QStringList(FameRanks, "None|None|None"));
+        QVERIFY(window->isVisible());
+        delete window;
+    } else {
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(game.fameBytes(), FameFile::Format(ThreeTables));
+    }
 }
 
 void tst_FameWindow::everyTextFits()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Accessibility.h"
 #include "Drill.h"
 #include "FakePlatform.h"
 #include "GameSounds.h"
@@ -43,6 +44,10 @@ private slots:
     void keepsWhatItHoldsWhileItExists();
     void noKeyClosesIt_data();
     void noKeyClosesIt();
+    void enterPressesTheButtonWithTheFocus_data();
+    void enterPressesTheButtonWithTheFocus();
+    void switchTurnedThroughTheToggleAction_data();
+    void switchTurnedThroughTheToggleAction();
     void failedSaveTellsThePlayerAndStillApplies();
 
 private:
@@ -304,6 +309,7 @@ void tst_frmSoundSet::noKeyClosesIt_data()
     QTest::newRow("Escape in a path") << "txtBad" << int(Qt::Key_Escape);
     QTest::newRow("Escape on Done") << "cmdDone" << int(Qt::Key_Escape);
     QTest::newRow("Escape on the switch") << "chkSoundOnOff" << int(Qt::Key_Escape);
+    QTest::newRow("Enter on the switch") << "chkSoundOnOff" << int(Qt::Key_Return);
 }
 
 void tst_frmSoundSet::noKeyClosesIt()
@@ -319,6 +325,60 @@ void tst_frmSoundSet::noKeyClosesIt()
     QVERIFY(m_window);
     QVERIFY(m_window->isVisible());
     QCOMPARE(FileNow(), Saved);
+}
+
+void tst_frmSoundSet::enterPressesTheButtonWithTheFocus_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("Enter on Done") << "cmdDone" << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter on Done") << "cmdDone" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Enter on Cancel") << "cmdCancel" << int(Qt::Key_Return) << false;
+}
+
+void tst_frmSoundSet::enterPressesTheButtonWithTheFocus()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, saves);
+    QVERIFY(WriteBytes(SoundSetFile::FileName, Saved));
+    open()->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_window->findChild<QLineEdit*>("txtOK")->setText("edited.wav");
+    auto* target = m_window->findChild<QWidget*>(button);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    closeAndWait();
+    QCOMPARE(
+        FileNow(),
+        saves ? QByteArray("On\r\nright.wav\r\nwrong.wav\r\nbad.wav\r\nedited.wav\r\n100.wav\r\n")
+              : Saved);
+    QCOMPARE(m_decl.OKSound, saves ? QStringLiteral("edited.wav") : QString());
+}
+
+void tst_frmSoundSet::switchTurnedThroughTheToggleAction_data()
+{
+    QTest::addColumn<QByteArray>("firstLine");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("off to on") << QByteArray("Off") << QByteArray("On");
+    QTest::newRow("on to off") << QByteArray("On") << QByteArray("Off");
+}
+
+// An assistive technology turns the switch with its toggle action, which clicks nothing: Done
+// still saves and applies what the switch shows.
+void tst_frmSoundSet::switchTurnedThroughTheToggleAction()
+{
+    QFETCH(QByteArray, firstLine);
+    QFETCH(QByteArray, written);
+    QVERIFY(WriteBytes(SoundSetFile::FileName, firstLine + Saved.mid(Saved.indexOf('\r'))));
+    open()->show();
+    QVERIFY(Toggle(m_window->findChild<QCheckBox*>("chkSoundOnOff")));
+    QCOMPARE(checked(), written == "On");
+    click("cmdDone");
+    QCOMPARE(FileNow(), written + Saved.mid(Saved.indexOf('\r')));
+    QCOMPARE(m_decl.SoundOnOff, QString::fromLatin1(written));
+    closeAndWait();
 }
 
 void tst_frmSoundSet::failedSaveTellsThePlayerAndStillApplies()

@@ -3,8 +3,9 @@
 
 """Walks every window of the real program with the keyboard alone, reading where the focus is
 and what is chosen through AT-SPI: the menu by its access keys; the game settings by Tab and
-the arrow keys, with a refused range whose message box Enter closes; the sound settings and the
-Hall of Fame by Tab, Space and their access keys; About by Space; Exit by its access key.
+the arrow keys, with a refused range whose message box Enter closes, and Enter on Cancel; the
+sound settings and the Hall of Fame by Tab, Space and their access keys, and a Hall of Fame table
+chosen through the bus's toggle action; About by Space; Exit by its access key.
 
 Usage: xvfb-run -a dbus-run-session -- keyboard.py PROGRAM
 """
@@ -13,7 +14,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # keeps the source folder clean
-from desktop import Session, check, checked, find, run_test, text_of, within
+from desktop import Session, check, checked, described, find, run_test, text_of, within
 
 
 def option(window, name):
@@ -88,7 +89,10 @@ def game_settings(session):
     window = session.window("Game Settings", role="dialog")
     check(chosen(window, lengths) == ["60 seconds"], "60 seconds is not chosen again")
     check(chosen(window, operations) == ["Addition"], "Addition is not chosen again")
-    session.keys("shift+Tab", "shift+Tab", "space")
+    # Enter presses the button that has the focus, here Cancel.
+    session.keys("shift+Tab", "shift+Tab")
+    session.focus_on("Cancel", "push button")
+    session.keys("Return")
     session.gone("Game Settings")
 
 
@@ -114,7 +118,19 @@ def sound_settings(session):
     check(window is not None, "no sound settings window")
 
 
+def toggle(accessible):
+    """Runs the control's toggle action, as an assistive technology does."""
+    action = accessible.queryAction()
+    names = [action.getName(index) for index in range(action.nActions)]
+    check("Toggle" in names, f'"{accessible.name}" offers no toggle action, only {names}')
+    action.doAction(names.index("Toggle"))
+
+
 def hall_of_fame(session):
+    # One entry in the 300-second table, the rest free places.
+    free = '"None","None","None"\r\n'
+    with open(os.path.join(session.folder, "fame.dat"), "wb") as fame:
+        fame.write((free * 20 + '"Ann","Addition","900"\r\n' + free * 9).encode())
     session.keys("alt+g", "h")
     window = session.window("Hall of Fame", role="dialog")
     session.focus_on("60 seconds", "radio button")
@@ -124,6 +140,13 @@ def hall_of_fame(session):
     session.focus_on("120 seconds", "radio button")
     check(chosen(window, ["60 seconds", "120 seconds", "300 seconds"]) == ["120 seconds"],
           "Down did not choose the 120-second table")
+    # Chosen through the accessibility bus, the 300-second option shows its table too.
+    toggle(option(window, "300 seconds"))
+    within(lambda: described(window, "Name, rank 1").name == "Ann",
+           what="the 300-second table to be shown")
+    check(chosen(window, ["60 seconds", "120 seconds", "300 seconds"]) == ["300 seconds"],
+          "the toggle action did not choose the 300-second table")
+    session.focus_on("120 seconds", "radio button")
     session.keys("Tab")
     session.focus_on("Clear", "push button")
     session.keys("Tab")

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Accessibility.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -28,6 +29,11 @@ private slots:
     void showingAnOpenWindowKeepsWhatItHolds();
     void keysCloseNoWindow_data();
     void keysCloseNoWindow();
+    void enterPressesTheButtonWithTheFocus_data();
+    void enterPressesTheButtonWithTheFocus();
+    void optionsChosenThroughTheToggleAction_data();
+    void optionsChosenThroughTheToggleAction();
+    void timedGameCountsDownWhileTheWindowIsOpen();
     void aboutButtonClosesIt();
 };
 
@@ -255,16 +261,12 @@ void tst_Settings::keysCloseNoWindow_data()
     QTest::addColumn<int>("key");
     QTest::newRow("settings, Enter on an option") << "mnuStart"
                                                   << "opt60sec" << int(Qt::Key_Return);
-    QTest::newRow("settings, Enter on OK") << "mnuStart"
-                                           << "cmdOK" << int(Qt::Key_Return);
     QTest::newRow("settings, keypad Enter in a range") << "mnuStart"
                                                        << "txtRange2" << int(Qt::Key_Enter);
     QTest::newRow("settings, Escape") << "mnuStart"
                                       << "optAdd" << int(Qt::Key_Escape);
     QTest::newRow("settings, Escape on Cancel") << "mnuStart"
                                                 << "cmdCancel" << int(Qt::Key_Escape);
-    QTest::newRow("About, Enter") << "mnuAbout"
-                                  << "Command1" << int(Qt::Key_Return);
     QTest::newRow("About, Escape") << "mnuAbout"
                                    << "Command1" << int(Qt::Key_Escape);
 }
@@ -291,6 +293,108 @@ void tst_Settings::keysCloseNoWindow()
     QVERIFY(!window.isNull());
     QVERIFY(window->isVisible());
     QCOMPARE(game.text("lblSetOper"), QStringLiteral("Thanks for downloading"));
+}
+
+void tst_Settings::enterPressesTheButtonWithTheFocus_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("settingsOperation");
+    const QString none = QStringLiteral("Thanks for downloading");
+    QTest::newRow("settings, Enter on OK") << "mnuStart"
+                                           << "cmdOK" << int(Qt::Key_Return) << "Subtraction";
+    QTest::newRow("settings, keypad Enter on OK") << "mnuStart"
+                                                  << "cmdOK" << int(Qt::Key_Enter) << "Subtraction";
+    QTest::newRow("settings, Enter on Cancel") << "mnuStart"
+                                               << "cmdCancel" << int(Qt::Key_Return) << none;
+    QTest::newRow("About, Enter") << "mnuAbout"
+                                  << "Command1" << int(Qt::Key_Return) << none;
+    QTest::newRow("About, keypad Enter") << "mnuAbout"
+                                         << "Command1" << int(Qt::Key_Enter) << none;
+}
+
+// Enter presses the button that has the focus, as Space does: the window closes, and OK starts
+// the game chosen.
+void tst_Settings::enterPressesTheButtonWithTheFocus()
+{
+    QFETCH(QString, menuItem);
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(QString, settingsOperation);
+    WindowFixture game;
+    game.window.show();
+    game.choose(qPrintable(menuItem));
+    QPointer<QWidget> window = game.settings() ? static_cast<QWidget*>(game.settings())
+                                               : static_cast<QWidget*>(game.about());
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    if (game.settings())
+        game.control<QRadioButton>("optSub", window)->click();
+    QWidget* target = window->findChild<QWidget*>(button);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(game.text("lblSetOper"), settingsOperation);
+}
+
+void tst_Settings::optionsChosenThroughTheToggleAction_data()
+{
+    QTest::addColumn<QStringList>("toggled");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QString>("settingsOperation");
+    QTest::newRow("opt60sec") << QStringList{"opt300sec", "opt60sec"} << "60"
+                              << "Addition";
+    QTest::newRow("opt120sec") << QStringList{"opt120sec"} << "120"
+                               << "Addition";
+    QTest::newRow("opt300sec") << QStringList{"opt300sec"} << "300"
+                               << "Addition";
+    QTest::newRow("optPractice") << QStringList{"optPractice"} << "--"
+                                 << "Addition";
+    QTest::newRow("optAdd") << QStringList{"optDiv", "optAdd"} << "60"
+                            << "Addition";
+    QTest::newRow("optSub") << QStringList{"optSub"} << "60"
+                            << "Subtraction";
+    QTest::newRow("optMul") << QStringList{"optMul"} << "60"
+                            << "Multiplication";
+    QTest::newRow("optDiv") << QStringList{"optDiv"} << "60"
+                            << "Division";
+    QTest::newRow("both frames") << QStringList{"optPractice", "optMul"} << "--"
+                                 << "Multiplication";
+}
+
+// An assistive technology chooses an option with its toggle action, which clicks nothing: the
+// game that OK starts is still the one chosen.
+void tst_Settings::optionsChosenThroughTheToggleAction()
+{
+    QFETCH(QStringList, toggled);
+    QFETCH(QString, counter);
+    QFETCH(QString, settingsOperation);
+    WindowFixture game;
+    frmGameSettings* window = game.openSettings();
+    for (const QString& name : toggled) {
+        auto* option = game.control<QRadioButton>(qPrintable(name), window);
+        QVERIFY(Toggle(option));
+        QVERIFY(option->isChecked());
+    }
+    game.control<QPushButton>("cmdOK", window)->click();
+    QCOMPARE(game.text("lblCounter"), counter);
+    QCOMPARE(game.text("lblSetOper"), settingsOperation);
+}
+
+// The window is modeless: the main window's timer goes on while it is open and has the focus.
+void tst_Settings::timedGameCountsDownWhileTheWindowIsOpen()
+{
+    WindowFixture game;
+    game.window.show();
+    game.startGame();
+    QCOMPARE(game.text("lblCounter"), QStringLiteral("60"));
+    QTRY_VERIFY(!game.settings());
+    QPointer<frmGameSettings> window = game.openSettings();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_VERIFY(game.text("lblCounter").toDouble() <= 59.7);
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(QApplication::activeWindow(), window.data());
 }
 
 void tst_Settings::aboutButtonClosesIt()
