@@ -34,9 +34,10 @@ frmHallofFame::frmHallofFame(Drill& drill, QWidget* parent) : QWidget(parent), m
     for (int k = 1; k <= FameRanks; ++k) {
         const int top = 600 + 240 * (k - 1);
         const QString rank = QString::number(k);
-        Name[k - 1] = Label(this, QStringLiteral("Name") + rank, {120, top, 2415, 255});
-        Oper[k - 1] = Label(this, QStringLiteral("Oper") + rank, {2760, top, 1335, 255});
-        Score[k - 1] = Label(this, QStringLiteral("Score") + rank, {4320, top, 1575, 255});
+        // A long name is cut off at its column's edge, and stays in its row.
+        Name[k - 1] = RowLabel(this, QStringLiteral("Name") + rank, {120, top, 2415, 255});
+        Oper[k - 1] = RowLabel(this, QStringLiteral("Oper") + rank, {2760, top, 1335, 255});
+        Score[k - 1] = RowLabel(this, QStringLiteral("Score") + rank, {4320, top, 1575, 255});
         // For screen readers: each entry is described by its column and rank.
         Name[k - 1]->setAccessibleDescription(QStringLiteral("Name, rank ") + rank);
         Oper[k - 1]->setAccessibleDescription(QStringLiteral("Operation, rank ") + rank);

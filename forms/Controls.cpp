@@ -2,6 +2,8 @@
 
 #include "Controls.h"
 
+#include "FittingLabel.h"
+
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -78,15 +80,33 @@ QFont DefaultFont()
     return Font(QStringLiteral("MS Sans Serif"), 8.25);
 }
 
-QLabel* Label(QWidget* parent, const QString& name, Twips place, const QString& caption,
-              Qt::Alignment alignment)
+namespace {
+
+QLabel* Shown(QLabel* label, const QString& caption, Qt::Alignment alignment, bool wrap)
 {
-    auto* label = Place(new QLabel(parent), name, place);
     label->setTextFormat(Qt::PlainText);
     label->setText(caption);
     label->setAlignment(alignment | Qt::AlignTop);
-    label->setWordWrap(true);
+    label->setWordWrap(wrap);
     return label;
+}
+
+} // namespace
+
+QLabel* Label(QWidget* parent, const QString& name, Twips place, const QString& caption,
+              Qt::Alignment alignment)
+{
+    return Shown(Place(new QLabel(parent), name, place), caption, alignment, true);
+}
+
+QLabel* FittingLabel(QWidget* parent, const QString& name, Twips place, Qt::Alignment alignment)
+{
+    return Shown(Place(new ::FittingLabel(parent), name, place), {}, alignment, false);
+}
+
+QLabel* RowLabel(QWidget* parent, const QString& name, Twips place)
+{
+    return Shown(Place(new QLabel(parent), name, place), {}, Qt::AlignLeft, false);
 }
 
 QLineEdit* TextBox(QWidget* parent, const QString& name, Twips place, const QString& text)

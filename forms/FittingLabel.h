@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+
+// A label that always shows its whole text: a text wider than the label is drawn in the largest
+// size of the label's own font that fits its width, aligned as the label is; a text that fits is
+// drawn as any label draws it. The label's font stays the one its layout gives it.
+class FittingLabel : public QLabel
+{
+public:
+    explicit FittingLabel(QWidget* parent = nullptr);
+
+    // The font the text is drawn in: the label's font, or a smaller size of it.
+    QFont shownFont() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool fits(const QFont& font) const;
+};
