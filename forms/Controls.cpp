@@ -99,9 +99,9 @@ QLabel* Label(QWidget* parent, const QString& name, Twips place, const QString& 
     return Shown(Place(new QLabel(parent), name, place), caption, alignment, true);
 }
 
-QLabel* FittingLabel(QWidget* parent, const QString& name, Twips place, Qt::Alignment alignment)
+QLabel* GameTextLabel(QWidget* parent, const QString& name, Twips place, Qt::Alignment alignment)
 {
-    return Shown(Place(new ::FittingLabel(parent), name, place), {}, alignment, false);
+    return Shown(Place(new FittingLabel(parent), name, place), {}, alignment, false);
 }
 
 QLabel* RowLabel(QWidget* parent, const QString& name, Twips place)

@@ -64,8 +64,8 @@ QLabel* Label(QWidget* parent, const QString& name, Twips place, const QString& 
               Qt::Alignment alignment = Qt::AlignLeft);
 // The same for a label that shows a text of the game: a text wider than the label is drawn in a
 // smaller size of its font, so that it is shown whole.
-QLabel* FittingLabel(QWidget* parent, const QString& name, Twips place,
-                     Qt::Alignment alignment = Qt::AlignLeft);
+QLabel* GameTextLabel(QWidget* parent, const QString& name, Twips place,
+                      Qt::Alignment alignment = Qt::AlignLeft);
 // The same for a label that shows a row of a table: its text stays on one line, cut off at the
 // label's edge, so that it never reaches into the next row.
 QLabel* RowLabel(QWidget* parent, const QString& name, Twips place);

@@ -131,7 +131,7 @@ void frmZorbel::CreateControls(QWidget* client)
 
     // The labels that show the texts of a game show each whole, however wide.
     auto label = [client](const char* name, Twips place, const QFont& font, Qt::Alignment align) {
-        QLabel* control = FittingLabel(client, name, place, align);
+        QLabel* control = GameTextLabel(client, name, place, align);
         control->setFont(font);
         return control;
     };
@@ -155,8 +155,8 @@ void frmZorbel::CreateControls(QWidget* client)
     lblCurSet =
         Label(client, "lblCurSet", {3840, 2520, 2055, 255}, QStringLiteral("CURRENT SETTINGS"));
     lblCurSet->setFont(Font(QStringLiteral("MS Sans Serif"), 8.25, Bold | Underlined));
-    lblSetOper = FittingLabel(client, "lblSetOper", {3840, 2760, 2175, 255});
-    lblSetRange = FittingLabel(client, "lblSetRange", {3840, 3000, 1935, 255});
+    lblSetOper = GameTextLabel(client, "lblSetOper", {3840, 2760, 2175, 255});
+    lblSetRange = GameTextLabel(client, "lblSetRange", {3840, 3000, 1935, 255});
     lblCounter = label("lblCounter", {4200, 3360, 1815, 735}, answer, Qt::AlignHCenter);
     lblSeconds = label("lblSeconds", {4200, 4080, 1815, 375},
                        Font(QStringLiteral("Arial"), 18, Bold), Qt::AlignHCenter);
