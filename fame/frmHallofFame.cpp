@@ -2,6 +2,7 @@
 
 #include "frmHallofFame.h"
 
+#include "Announcer.h"
 #include "Controls.h"
 #include "Line.h"
 
@@ -57,8 +58,16 @@ frmHallofFame::frmHallofFame(Drill& drill, QWidget* parent) : QWidget(parent), m
     setTabOrder(opt300, cmdClear);
     setTabOrder(cmdClear, cmdDone);
 
-    for (QRadioButton* option : {opt60, opt120, opt300})
+    // A screen reader says what a dialog's notification tells after the dialog's name and
+    // description; the main window's announcer, when there is one, says it alone.
+    m_announcer = parent ? parent->window()->findChild<Announcer*>() : nullptr;
+    if (!m_announcer)
+        m_announcer = new Announcer(this);
+
+    for (QRadioButton* option : {opt60, opt120, opt300}) {
         connect(option, &QRadioButton::clicked, this, &frmHallofFame::UpdateFame);
+        connect(option, &QRadioButton::clicked, this, &frmHallofFame::AnnounceTable);
+    }
     connect(cmdClear, &QPushButton::clicked, this, &frmHallofFame::cmdClear_Click);
     connect(cmdDone, &QPushButton::clicked, this, &frmHallofFame::close);
 
@@ -81,6 +90,41 @@ void frmHallofFame::UpdateFame()
         ShowTable(d.Fame120);
     if (opt300->isChecked())
         ShowTable(d.Fame300);
+    Describe();
+}
+
+QString frmHallofFame::TableInWords() const
+{
+    const QRadioButton* shown = opt60->isChecked() ? opt60 : opt120->isChecked() ? opt120 : opt300;
+    QString words = QStringLiteral("Showing %1.").arg(shown->text());
+    auto free = [this](int rank) { return Score[rank]->text() == QStringLiteral("None"); };
+    for (int rank = 0; rank < FameRanks; ++rank) {
+        if (!free(rank)) {
+            words += QStringLiteral(" %1. %2, %3, %4.")
+                         .arg(QString::number(rank + 1), Name[rank]->text(), Oper[rank]->text(),
+                              Score[rank]->text());
+            continue;
+        }
+        int last = rank;
+        while (last + 1 < FameRanks && free(last + 1))
+            ++last;
+        words += last == rank
+                     ? QStringLiteral(" Place %1 free.").arg(rank + 1)
+                     : QStringLiteral(" Places %1 to %2 free.").arg(rank + 1).arg(last + 1);
+        rank = last;
+    }
+    return words;
+}
+
+// A screen reader reads the window's description as the window opens.
+void frmHallofFame::Describe()
+{
+    setAccessibleDescription(TableInWords());
+}
+
+void frmHallofFame::AnnounceTable()
+{
+    m_announcer->announce(TableInWords());
 }
 
 void frmHallofFame::ShowTable(const FameTable& table)
@@ -96,4 +140,5 @@ void frmHallofFame::cmdClear_Click()
 {
     m_fame.ClearFame();
     UpdateFame();
+    AnnounceTable();
 }

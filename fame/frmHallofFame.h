@@ -8,6 +8,7 @@
 
 #include <array>
 
+class Announcer;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -24,10 +25,16 @@ public:
 
     void UpdateFame();
 
+    // The table on display as a screen reader says it: the length, then each place with its rank
+    // ("1. Ann, Addition, 1600."), free places together as free.
+    QString TableInWords() const;
+
 private:
     void Form_Load();
     void ShowTable(const FameTable& table);
     void cmdClear_Click();
+    void Describe();
+    void AnnounceTable();
 
     HallOfFame m_fame;
     std::array<QLabel*, FameRanks> Name{};
@@ -38,4 +45,5 @@ private:
     QRadioButton* opt300;
     QPushButton* cmdClear;
     QPushButton* cmdDone;
+    Announcer* m_announcer = nullptr;
 };
