@@ -97,7 +97,11 @@ QString frmHallofFame::TableInWords() const
 {
     const QRadioButton* shown = opt60->isChecked() ? opt60 : opt120->isChecked() ? opt120 : opt300;
     QString words = QStringLiteral("Showing %1.").arg(shown->text());
-    auto free = [this](int rank) { return Score[rank]->text() == QStringLiteral("None"); };
+    const QString none = QStringLiteral("None");
+    auto free = [&](int rank) {
+        return Name[rank]->text() == none && Oper[rank]->text() == none &&
+               Score[rank]->text() == none;
+    };
     for (int rank = 0; rank < FameRanks; ++rank) {
         if (!free(rank)) {
             words += QStringLiteral(" %1. %2, %3, %4.")

@@ -39,7 +39,7 @@ START_UP = [
     ("label", "Zorbel 2", "Current range"),
     ("label", "00.0", "Seconds left"),
     ("label", "SECONDS", "Timed game or practice"),
-    ("text", "Answer", "0 plus 0"),
+    ("text", "Answer", "No game yet. To start one, choose Game, Start."),
 ]
 COUNTERS = ["Correct", "Wrong", "Total", "Percent", "Score"]
 
