@@ -301,7 +301,8 @@ void frmZorbel::DescribeProblem()
     QString words;
     switch (GamePhase()) {
     case Phase::NoGame:
-        words = QStringLiteral("No game yet. To start one, choose Game, Start.");
+        words = QStringLiteral("No game yet. To start one, choose Game, Start. In a game, F2 says "
+                               "the time and the score.");
         break;
     case Phase::Over:
         words = QStringLiteral("Time is up. For a new game, choose Game, Start.");

@@ -123,7 +123,8 @@ def test(program):
 
         # Launch: before the first game the answer box tells how to start one.
         orca.heard("Zorbel 2 frame.", "Answer text.",
-                   "No game yet. To start one, choose Game, Start.", seconds=30)
+                   "No game yet. To start one, choose Game, Start. In a game, F2 says the time "
+                   "and the score.", seconds=30)
         session.keys("F2")
         orca.heard("No game yet. To start one, choose Game, Start.")
 

@@ -140,7 +140,9 @@ void tst_Accessibility::controls_data()
     row("frmZorbel", "lblNum2", label, "0", "Second number");
     row("frmZorbel", "lblDivNum1", label, "0", "Dividend");
     row("frmZorbel", "lblDivNum2", label, "0", "Divisor");
-    row("frmZorbel", "txtAnswer", box, "Answer", "No game yet. To start one, choose Game, Start.");
+    row("frmZorbel", "txtAnswer", box, "Answer",
+        "No game yet. To start one, choose Game, Start. In a game, F2 says the time and the "
+        "score.");
     row("frmZorbel", "lblCorrect", label, "CORRECT:", "Answers judged correct");
     row("frmZorbel", "lblCorrectNum", label, "0", "Correct");
     row("frmZorbel", "lblWrong", label, "WRONG:", "Answers judged wrong");
@@ -353,7 +355,8 @@ void tst_Accessibility::runOut()
 // the time is up; never a problem that cannot be answered.
 void tst_Accessibility::answerBoxDescribesWhereTheGameStands()
 {
-    const QString start = QStringLiteral("No game yet. To start one, choose Game, Start.");
+    const QString start = QStringLiteral("No game yet. To start one, choose Game, Start. In a "
+                                         "game, F2 says the time and the score.");
     QLineEdit* box = m_game->control<QLineEdit>("txtAnswer");
     QCOMPARE(Description(box), start);
     answer(QStringLiteral("0"));
