@@ -29,7 +29,8 @@ from desktop import Session, check, fail, run_test, within
 ORCA = "/usr/bin/orca"
 # The name the test's Orca runs under; anything but "orca".
 PROCESS_NAME = "zorbel-orca"
-SPOKEN = re.compile(r"SPEECH OUTPUT: ('(?:[^'\\]|\\.)*'|\"(?:[^\"\\]|\\.)*\")")
+SPOKEN = re.compile(r"^(\d+):(\d+):(\d+\.\d+) - SPEECH OUTPUT: "
+                    r"('(?:[^'\\]|\\.)*'|\"(?:[^\"\\]|\\.)*\")")
 # A time of the countdown as the counter shows it, which must never be spoken.
 TENTHS = re.compile(r"\b\d+\.\d\b")
 
@@ -68,7 +69,8 @@ class Orca:
         self.read = 0  # utterances already matched
         self.heard("Screen reader on.", seconds=60)
 
-    def utterances(self):
+    def timed_utterances(self):
+        """What Orca said, each with the second of the day at which it said it."""
         if self.process.poll() is not None:
             fail(f"Orca ended with status {self.process.returncode}")
         try:
@@ -76,8 +78,24 @@ class Orca:
                 lines = log.read().splitlines()
         except FileNotFoundError:
             return []
-        return [ast.literal_eval(match.group(1)).strip()
-                for match in map(SPOKEN.search, lines) if match]
+        return [(int(hours) * 3600 + int(minutes) * 60 + float(seconds),
+                 ast.literal_eval(text).strip())
+                for hours, minutes, seconds, text in
+                (match.groups() for match in map(SPOKEN.match, lines) if match)]
+
+    def utterances(self):
+        return [text for _, text in self.timed_utterances()]
+
+    def judgement_delays(self):
+        """How long after Orca echoed each Enter it said the judgement, in milliseconds."""
+        delays, enter = [], None
+        for second, text in self.timed_utterances():
+            if text == "return":
+                enter = second
+            elif enter is not None and re.match(r"(Right|Wrong)\. ", text):
+                delays.append(round((second - enter) * 1000))
+                enter = None
+        return delays
 
     def heard(self, *expected, seconds=15):
         """Waits until Orca has said each expected utterance (a text, or a compiled pattern that
@@ -221,8 +239,10 @@ def test(program):
 
         session.keys("alt+g")
         orca.heard("Start.")
+        delays = orca.judgement_delays()
         session.exit_game()
     print("Orca reads the game through a practice game, a timed game and the Hall of Fame.")
+    print("From Orca's echo of Enter to the judgement:", ", ".join(f"{ms} ms" for ms in delays))
 
 
 if __name__ == "__main__":
