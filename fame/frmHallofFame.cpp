@@ -2,6 +2,7 @@
 
 #include "frmHallofFame.h"
 
+#include "Announcer.h"
 #include "Controls.h"
 #include "Line.h"
 
@@ -60,6 +61,12 @@ frmHallofFame::frmHallofFame(Drill& drill, QWidget* parent) : QWidget(parent), m
     setTabOrder(opt300, cmdClear);
     setTabOrder(cmdClear, cmdDone);
 
+    // A screen reader says what a dialog's notification tells after the dialog's name and
+    // description; the main window's announcer, when there is one, says it alone.
+    m_announcer = parent ? parent->window()->findChild<Announcer*>() : nullptr;
+    if (!m_announcer)
+        m_announcer = new Announcer(this);
+
     connect(cmdClear, &QPushButton::clicked, this, &frmHallofFame::cmdClear_Click);
     connect(cmdDone, &QPushButton::clicked, this, &frmHallofFame::close);
 
@@ -87,14 +94,18 @@ void frmHallofFame::opt_Pressed(QRadioButton* option)
 
 void frmHallofFame::opt_Toggled(bool chosen)
 {
-    if (chosen)
-        UpdateFame();
+    if (!chosen)
+        return;
+    UpdateFame();
+    AnnounceTable();
 }
 
 void frmHallofFame::opt_Click()
 {
-    if (std::exchange(m_pressedWhileChosen, false))
-        UpdateFame();
+    if (!std::exchange(m_pressedWhileChosen, false))
+        return;
+    UpdateFame();
+    AnnounceTable();
 }
 
 void frmHallofFame::UpdateFame()
@@ -107,6 +118,45 @@ void frmHallofFame::UpdateFame()
         ShowTable(d.Fame120);
     if (opt300->isChecked())
         ShowTable(d.Fame300);
+    Describe();
+}
+
+QString frmHallofFame::TableInWords() const
+{
+    const QRadioButton* shown = opt60->isChecked() ? opt60 : opt120->isChecked() ? opt120 : opt300;
+    QString words = QStringLiteral("Showing %1.").arg(shown->text());
+    const QString none = QStringLiteral("None");
+    auto free = [&](int rank) {
+        return Name[rank]->text() == none && Oper[rank]->text() == none &&
+               Score[rank]->text() == none;
+    };
+    for (int rank = 0; rank < FameRanks; ++rank) {
+        if (!free(rank)) {
+            words += QStringLiteral(" %1. %2, %3, %4.")
+                         .arg(QString::number(rank + 1), Name[rank]->text(), Oper[rank]->text(),
+                              Score[rank]->text());
+            continue;
+        }
+        int last = rank;
+        while (last + 1 < FameRanks && free(last + 1))
+            ++last;
+        words += last == rank
+                     ? QStringLiteral(" Place %1 free.").arg(rank + 1)
+                     : QStringLiteral(" Places %1 to %2 free.").arg(rank + 1).arg(last + 1);
+        rank = last;
+    }
+    return words;
+}
+
+// A screen reader reads the window's description as the window opens.
+void frmHallofFame::Describe()
+{
+    setAccessibleDescription(TableInWords());
+}
+
+void frmHallofFame::AnnounceTable()
+{
+    m_announcer->announce(TableInWords());
 }
 
 void frmHallofFame::ShowTable(const FameTable& table)
@@ -122,4 +172,5 @@ void frmHallofFame::cmdClear_Click()
 {
     m_fame.ClearFame();
     UpdateFame();
+    AnnounceTable();
 }

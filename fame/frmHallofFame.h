@@ -8,6 +8,7 @@
 
 #include <array>
 
+class Announcer;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -24,6 +25,10 @@ public:
 
     void UpdateFame();
 
+    // The table on display as a screen reader says it: the length, then each place with its rank
+    // ("1. Ann, Addition, 1600."), free places together as free.
+    QString TableInWords() const;
+
 private:
     void Form_Load();
     void ShowTable(const FameTable& table);
@@ -31,6 +36,8 @@ private:
     void opt_Toggled(bool chosen);
     void opt_Click();
     void cmdClear_Click();
+    void Describe();
+    void AnnounceTable();
 
     HallOfFame m_fame;
     std::array<QLabel*, FameRanks> Name{};
@@ -43,4 +50,5 @@ private:
     QPushButton* cmdDone;
     // The option pressed last was the chosen one already: its click chooses nothing new.
     bool m_pressedWhileChosen = false;
+    Announcer* m_announcer = nullptr;
 };

@@ -62,13 +62,11 @@ frmGameSettings::frmGameSettings(Drill& drill, QWidget* parent) : QWidget(parent
                              static_cast<QWidget*>(lblDash), static_cast<QWidget*>(txtRange2)})
         control->setToolTip(QStringLiteral("Note: Range can be set anywhere from 0 to 15."));
 
-    // For screen readers: the tool tip describes the range controls; each option is described by
-    // its frame, and the range label labels the first range box.
+    // For screen readers: the tool tip describes the range controls, and the range label labels
+    // the first range box. An option needs no description: a screen reader names its frame, the
+    // group it belongs to, as it reads the option, and a description would say that name again.
     Frame1->setAccessibleDescription(QStringLiteral("How long the game lasts"));
     Frame2->setAccessibleDescription(QStringLiteral("The operation the problems drill"));
-    for (QGroupBox* frame : {Frame1, Frame2})
-        for (QRadioButton* option : frame->findChildren<QRadioButton*>())
-            option->setAccessibleDescription(frame->title());
     Label1->setBuddy(txtRange1);
     txtRange1->setAccessibleName(QStringLiteral("Range start"));
     txtRange2->setAccessibleName(QStringLiteral("Range end"));

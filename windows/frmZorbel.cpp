@@ -2,6 +2,7 @@
 
 #include "frmZorbel.h"
 
+#include "Announcer.h"
 #include "Assets.h"
 #include "Controls.h"
 #include "Line.h"
@@ -37,7 +38,35 @@ int KeyCode(const QKeyEvent& event)
     return key == Qt::Key_Return || key == Qt::Key_Enter ? Drill::EnterKey : key;
 }
 
+// What the counter shows before the first game; no game ever sets it.
+const QString CounterBeforeFirstGame = QStringLiteral("00.0");
+const QString CounterAtEnd = QStringLiteral("0.0");
+const QString CounterInPractice = QStringLiteral("--");
+
+// The moments of a timed game at which the time left is said, as the counter shows them.
+const QString TimeMilestones[] = {QStringLiteral("60.0"), QStringLiteral("30.0"),
+                                  QStringLiteral("10.0")};
+
+// The counter as a number to be spoken: 42.5, or 59 rather than 59.0.
+QString SecondsInWords(const QString& counter)
+{
+    return counter.endsWith(QStringLiteral(".0")) ? counter.chopped(2) : counter;
+}
+
 } // namespace
+
+// Where the game stands, as the texts on display tell it.
+frmZorbel::Phase frmZorbel::GamePhase() const
+{
+    const QString& counter = m_display.text(Field::Counter);
+    if (counter == CounterInPractice)
+        return Phase::Practice;
+    if (m_display.countdownRunning())
+        return Phase::Timed;
+    if (counter == CounterBeforeFirstGame)
+        return Phase::NoGame;
+    return Phase::Over;
+}
 
 frmZorbel::frmZorbel(modDeclarations& declarations, Platform& platform, QWidget* parent)
     : QMainWindow(parent), m_platform(platform), m_drill(declarations, m_display, platform)
@@ -173,6 +202,8 @@ void frmZorbel::CreateControls(QWidget* client)
     connect(txtAnswer, &QLineEdit::textChanged, this, &frmZorbel::txtAnswer_Change);
     connect(txtDivAns, &QLineEdit::textChanged, this, &frmZorbel::txtDivAns_Change);
 
+    m_announcer = new Announcer(client);
+
     Describe();
 
     m_shownIn = {
@@ -204,10 +235,17 @@ void frmZorbel::ShowField(Field field)
         ShowLayout();
         break;
     case Field::CountdownRunning:
-        if (m_display.countdownRunning())
+        if (m_display.countdownRunning()) {
             Timer1->start();
-        else
+        } else {
             Timer1->stop();
+            // The end of a timed game, said before the name prompt comes up.
+            if (m_display.text(Field::Counter) == CounterAtEnd)
+                m_announcer->announce(QStringLiteral("Time is up. Score %1. %2 right, %3 wrong.")
+                                          .arg(m_display.text(Field::Score),
+                                               m_display.text(Field::Correct),
+                                               m_display.text(Field::Wrong)));
+        }
         break;
     case Field::Answer:
         showAnswer(txtAnswer, field);
@@ -217,6 +255,8 @@ void frmZorbel::ShowField(Field field)
         break;
     default:
         m_shownIn.value(field)->setText(m_display.text(field));
+        if (field == Field::Counter)
+            AnnounceTime();
         break;
     }
     m_describeProblem->start();
@@ -255,13 +295,77 @@ void frmZorbel::Describe()
         box->setAccessibleName(QStringLiteral("Answer"));
 }
 
-// The answer box on display describes the problem it answers, in words.
+// The answer box on display describes the problem it answers, in words; before the first game
+// it tells how to start one, and after a timed game that the time is up.
 void frmZorbel::DescribeProblem()
 {
-    const QString words = ProblemInWords(m_display);
+    QString words;
+    switch (GamePhase()) {
+    case Phase::NoGame:
+        words = QStringLiteral("No game yet. To start one, choose Game, Start. In a game, F2 says "
+                               "the time and the score.");
+        break;
+    case Phase::Over:
+        words = QStringLiteral("Time is up. For a new game, choose Game, Start.");
+        break;
+    case Phase::Practice:
+    case Phase::Timed:
+        words = ProblemInWords(m_display);
+        break;
+    }
     QLineEdit* box = m_display.divisionLayout() ? txtDivAns : txtAnswer;
     if (box->accessibleDescription() != words)
         box->setAccessibleDescription(words);
+}
+
+// After an Enter that was taken: the judgement, and the problem drawn next while the game goes
+// on. Said even when the same problem comes again, which no text on display tells.
+void frmZorbel::AnnounceAnswer(int keyCode, const QString& correctBefore,
+                               const QString& totalBefore)
+{
+    if (keyCode != Drill::EnterKey || m_display.text(Field::Total) == totalBefore)
+        return;
+    QString message = m_display.text(Field::Correct) != correctBefore ? QStringLiteral("Right.")
+                                                                      : QStringLiteral("Wrong.");
+    const Phase phase = GamePhase();
+    if (phase == Phase::Practice || phase == Phase::Timed)
+        message += u' ' + ProblemInWords(m_display) + u'.';
+    m_announcer->announce(message);
+}
+
+// The time left at a few moments of a timed game; never each tenth of a second.
+void frmZorbel::AnnounceTime()
+{
+    if (!m_display.countdownRunning())
+        return;
+    const QString& counter = m_display.text(Field::Counter);
+    for (const QString& milestone : TimeMilestones) {
+        if (counter == milestone)
+            m_announcer->announce(QStringLiteral("%1 seconds left.").arg(SecondsInWords(counter)));
+    }
+}
+
+// The time left, the counters with their headings in order, and the score, in one sentence.
+QString frmZorbel::StatusInWords() const
+{
+    const QString counters = QStringLiteral("correct %1, wrong %2, total %3, percent %4, score %5.")
+                                 .arg(m_display.text(Field::Correct), m_display.text(Field::Wrong),
+                                      m_display.text(Field::Total),
+                                      m_display.text(Field::Percent).trimmed().remove(u'%'),
+                                      m_display.text(Field::Score));
+    switch (GamePhase()) {
+    case Phase::NoGame:
+        return QStringLiteral("No game yet. To start one, choose Game, Start.");
+    case Phase::Practice:
+        return QStringLiteral("Practice: ") + counters;
+    case Phase::Timed:
+        return QStringLiteral("%1 seconds left: ")
+                   .arg(SecondsInWords(m_display.text(Field::Counter))) +
+               counters;
+    case Phase::Over:
+        break;
+    }
+    return QStringLiteral("Time is up: ") + counters;
 }
 
 void frmZorbel::ShowLayout()
@@ -279,12 +383,18 @@ void frmZorbel::ShowLayout()
 
 bool frmZorbel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int keyCode = KeyCode(*static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyPress && (watched == txtAnswer || watched == txtDivAns)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == SayStatusKey && !key->isAutoRepeat())
+            m_announcer->announce(StatusInWords());
+        const int keyCode = KeyCode(*key);
+        const QString correct = m_display.text(Field::Correct);
+        const QString total = m_display.text(Field::Total);
         if (watched == txtAnswer)
             txtAnswer_KeyDown(keyCode);
-        else if (watched == txtDivAns)
+        else
             txtDivAns_KeyDown(keyCode);
+        AnnounceAnswer(keyCode, correct, total);
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class Announcer;
 class Line;
 class Picture;
 class QAction;
@@ -33,6 +34,10 @@ public:
 
     GameDisplay& display() { return m_display; }
     Drill& drill() { return m_drill; }
+    Announcer& announcer() { return *m_announcer; }
+
+    // The key that has the game say the time left, the counters and the score.
+    static constexpr Qt::Key SayStatusKey = Qt::Key_F2;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,12 +46,24 @@ protected:
 private:
     using Field = GameDisplay::Field;
 
+    enum class Phase
+    {
+        NoGame,
+        Practice,
+        Timed,
+        Over,
+    };
+    Phase GamePhase() const;
+
     void CreateMenu();
     void CreateControls(QWidget* client);
     void ShowField(Field field);
     void ShowLayout();
     void Describe();
     void DescribeProblem();
+    void AnnounceAnswer(int keyCode, const QString& correctBefore, const QString& totalBefore);
+    void AnnounceTime();
+    QString StatusInWords() const;
 
     void Form_Load();
     void mnuStart_Click();
@@ -101,6 +118,7 @@ private:
     QLineEdit* txtDivAns = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* m_describeProblem = nullptr;
+    Announcer* m_announcer = nullptr;
 
     // The label that shows each text of the game.
     QHash<Field, QLabel*> m_shownIn;

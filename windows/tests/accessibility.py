@@ -39,7 +39,8 @@ START_UP = [
     ("label", "Zorbel 2", "Current range"),
     ("label", "00.0", "Seconds left"),
     ("label", "SECONDS", "Timed game or practice"),
-    ("text", "Answer", "0 plus 0"),
+    ("text", "Answer",
+     "No game yet. To start one, choose Game, Start. In a game, F2 says the time and the score."),
 ]
 COUNTERS = ["Correct", "Wrong", "Total", "Percent", "Score"]
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Announcer.h"
 #include "WindowFixture.h"
 #include "frmHallofFame.h"
 #include "frmSoundSet.h"
@@ -7,7 +8,10 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
+#include <QGroupBox>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,9 +37,23 @@ private slots:
     void menu();
     void answerBoxDescribesEachProblem_data();
     void answerBoxDescribesEachProblem();
+    void answerBoxDescribesWhereTheGameStands();
+    void announcesEachJudgementAndNextProblem_data();
+    void announcesEachJudgementAndNextProblem();
+    void announcesNothingForEnterOutsideAGame();
+    void countdownAnnouncesOnlyItsMilestones_data();
+    void countdownAnnouncesOnlyItsMilestones();
+    void statusKeySaysTimeAndCounters_data();
+    void statusKeySaysTimeAndCounters();
+    void hallOfFameReadsEachPlaceByRank_data();
+    void hallOfFameReadsEachPlaceByRank();
 
 private:
     QWidget* window(const QString& name);
+    void startGame(const char* length, const char* operation, const char* from = "0",
+                   const char* to = "9");
+    void answer(const QString& text);
+    void runOut();
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<WindowFixture> m_game;
@@ -122,7 +140,9 @@ void tst_Accessibility::controls_data()
     row("frmZorbel", "lblNum2", label, "0", "Second number");
     row("frmZorbel", "lblDivNum1", label, "0", "Dividend");
     row("frmZorbel", "lblDivNum2", label, "0", "Divisor");
-    row("frmZorbel", "txtAnswer", box, "Answer", "0 plus 0");
+    row("frmZorbel", "txtAnswer", box, "Answer",
+        "No game yet. To start one, choose Game, Start. In a game, F2 says the time and the "
+        "score.");
     row("frmZorbel", "lblCorrect", label, "CORRECT:", "Answers judged correct");
     row("frmZorbel", "lblCorrectNum", label, "0", "Correct");
     row("frmZorbel", "lblWrong", label, "WRONG:", "Answers judged wrong");
@@ -141,12 +161,12 @@ void tst_Accessibility::controls_data()
     row("frmZorbel", "lblSeconds", label, "SECONDS", "Timed game or practice");
 
     row("frmGameSettings", "Frame1", QAccessible::Grouping, "Length", "How long the game lasts");
-    row("frmGameSettings", "opt60sec", option, "60 seconds", "Length");
-    row("frmGameSettings", "optPractice", option, "Practice", "Length");
+    row("frmGameSettings", "opt60sec", option, "60 seconds", "");
+    row("frmGameSettings", "optPractice", option, "Practice", "");
     row("frmGameSettings", "Frame2", QAccessible::Grouping, "Operation",
         "The operation the problems drill");
-    row("frmGameSettings", "optAdd", option, "Addition", "Operation");
-    row("frmGameSettings", "optDiv", option, "Division", "Operation");
+    row("frmGameSettings", "optAdd", option, "Addition", "");
+    row("frmGameSettings", "optDiv", option, "Division", "");
     row("frmGameSettings", "Label1", label, "Range (0-15):", range);
     row("frmGameSettings", "txtRange1", box, "Range start", range);
     row("frmGameSettings", "lblDash", label, "-", range);
@@ -176,6 +196,8 @@ void tst_Accessibility::controls_data()
     row("frmHallofFame", "opt120", option, "120 seconds", "Table shown");
     row("frmHallofFame", "cmdClear", button, "Clear", "Empties all three tables");
     row("frmHallofFame", "cmdDone", button, "Done", "Closes this window");
+    row("frmHallofFame", "frmHallofFame", QAccessible::Dialog, "Hall of Fame",
+        "Showing 60 seconds. Places 1 to 10 free.");
 }
 
 void tst_Accessibility::controls()
@@ -187,7 +209,7 @@ void tst_Accessibility::controls()
     QFETCH(QString, description);
     QWidget* top = this->window(window);
     QVERIFY(top);
-    auto* widget = top->findChild<QWidget*>(control);
+    auto* widget = top->objectName() == control ? top : top->findChild<QWidget*>(control);
     QVERIFY(widget);
     QCOMPARE(int(Accessible(widget)->role()), role);
     QCOMPARE(Name(widget), name);
@@ -205,7 +227,8 @@ void tst_Accessibility::everyControlIsNamedAndDescribed_data()
 
 // Each window is a window or a dialog named by its caption; every control the keyboard can reach
 // has a name and a description, captions are read without their access-key ampersands, and every
-// label is named by exactly what it shows.
+// label is named by exactly what it shows. An option in a frame is described by nothing of its
+// own: a screen reader names its frame as it reads it, and must not say that name again.
 void tst_Accessibility::everyControlIsNamedAndDescribed()
 {
     QFETCH(QString, window);
@@ -224,7 +247,10 @@ void tst_Accessibility::everyControlIsNamedAndDescribed()
             continue;
         ++reached;
         QVERIFY2(!Name(widget).isEmpty(), what);
-        QVERIFY2(!Description(widget).isEmpty(), what);
+        if (auto* frame = qobject_cast<QGroupBox*>(widget->parentWidget()))
+            QVERIFY2(Description(widget).isEmpty() && !frame->title().isEmpty(), what);
+        else
+            QVERIFY2(!Description(widget).isEmpty(), what);
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             QVERIFY2(Name(button) == button->text().remove(u'&'), what);
     }
@@ -295,6 +321,237 @@ void tst_Accessibility::answerBoxDescribesEachProblem()
         QTest::keyClicks(box, m_game->rightAnswer());
         QTest::keyClick(box, Qt::Key_Return);
     }
+}
+
+// Starts a game as a player does, with the range typed into the settings window.
+void tst_Accessibility::startGame(const char* length, const char* operation, const char* from,
+                                  const char* to)
+{
+    frmGameSettings* settings = m_game->openSettings();
+    QVERIFY(settings);
+    m_game->control<QLineEdit>("txtRange1", settings)->setText(QString::fromLatin1(from));
+    m_game->control<QLineEdit>("txtRange2", settings)->setText(QString::fromLatin1(to));
+    m_game->control<QRadioButton>(length, settings)->click();
+    m_game->control<QRadioButton>(operation, settings)->click();
+    m_game->control<QPushButton>("cmdOK", settings)->click();
+}
+
+void tst_Accessibility::answer(const QString& text)
+{
+    QLineEdit* box = m_game->answerBox();
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Ticks a timed game down to its end, as its timer would.
+void tst_Accessibility::runOut()
+{
+    for (int tick = 0; tick < 3000 && m_game->window.display().countdownRunning(); ++tick)
+        m_game->window.drill().CountdownTick();
+    QVERIFY(!m_game->window.display().countdownRunning());
+}
+
+// The answer box tells what stands before the player: how to start a game, the problem, or that
+// the time is up; never a problem that cannot be answered.
+void tst_Accessibility::answerBoxDescribesWhereTheGameStands()
+{
+    const QString start = QStringLiteral("No game yet. To start one, choose Game, Start. In a "
+                                         "game, F2 says the time and the score.");
+    QLineEdit* box = m_game->control<QLineEdit>("txtAnswer");
+    QCOMPARE(Description(box), start);
+    answer(QStringLiteral("0"));
+    QCOMPARE(Description(box), start);
+
+    startGame("opt60sec", "optAdd", "1", "1");
+    QTRY_COMPARE(Description(box), QStringLiteral("1 plus 1"));
+    runOut();
+    QTRY_COMPARE(Description(box),
+                 QStringLiteral("Time is up. For a new game, choose Game, Start."));
+
+    startGame("optPractice", "optMul", "2", "2");
+    QTRY_COMPARE(Description(box), QStringLiteral("2 times 2"));
+}
+
+void tst_Accessibility::announcesEachJudgementAndNextProblem_data()
+{
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("announced");
+    QTest::newRow("practice, addition") << "optPractice"
+                                        << "optAdd" << QStringList{"2", "3", "2", ""}
+                                        << QStringList{"Right. 1 plus 1.", "Wrong. 1 plus 1.",
+                                                       "Right. 1 plus 1.", "Wrong. 1 plus 1."};
+    QTest::newRow("timed, subtraction") << "opt60sec"
+                                        << "optSub" << QStringList{"0", "00"}
+                                        << QStringList{"Right. 1 minus 1.", "Wrong. 1 minus 1."};
+    QTest::newRow("timed, multiplication") << "opt300sec"
+                                           << "optMul" << QStringList{"1", "1.0"}
+                                           << QStringList{"Right. 1 times 1.", "Wrong. 1 times 1."};
+    QTest::newRow("timed, division")
+        << "opt120sec"
+        << "optDiv" << QStringList{"1", "2"}
+        << QStringList{"Right. 1 divided by 1.", "Wrong. 1 divided by 1."};
+}
+
+// On the range 1 to 1 every problem is the same, and each Enter is still announced, once, with
+// its judgement and the next problem.
+void tst_Accessibility::announcesEachJudgementAndNextProblem()
+{
+    QFETCH(QString, length);
+    QFETCH(QString, operation);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, announced);
+    startGame(qPrintable(length), qPrintable(operation), "1", "1");
+    QSignalSpy spy(&m_game->window.announcer(), &Announcer::announced);
+    for (const QString& text : answers)
+        answer(text);
+    QStringList messages;
+    for (const QList<QVariant>& message : spy)
+        messages << message.at(0).toString();
+    QCOMPARE(messages, announced);
+}
+
+// Enter that is not taken, before the first game and after a timed game, says nothing.
+void tst_Accessibility::announcesNothingForEnterOutsideAGame()
+{
+    QSignalSpy spy(&m_game->window.announcer(), &Announcer::announced);
+    answer(QStringLiteral("0"));
+    QCOMPARE(spy.count(), 0);
+    startGame("opt60sec", "optAdd", "1", "1");
+    runOut();
+    spy.clear();
+    answer(QStringLiteral("2"));
+    QCOMPARE(spy.count(), 0);
+}
+
+void tst_Accessibility::countdownAnnouncesOnlyItsMilestones_data()
+{
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QStringList>("announced");
+    const QStringList last{"30 seconds left.", "10 seconds left.",
+                           "Time is up. Score 50. 1 right, 1 wrong."};
+    QTest::newRow("60 seconds") << "opt60sec" << last;
+    QTest::newRow("120 seconds") << "opt120sec" << QStringList{"60 seconds left."} + last;
+    QTest::newRow("300 seconds") << "opt300sec" << QStringList{"60 seconds left."} + last;
+}
+
+// A timed game says the time left at a few moments, never each tenth of a second, and says that
+// the time is up, with the score, before the end of the game asks for a name.
+void tst_Accessibility::countdownAnnouncesOnlyItsMilestones()
+{
+    QFETCH(QString, length);
+    QFETCH(QStringList, announced);
+    startGame(qPrintable(length), "optAdd", "1", "1");
+    answer(QStringLiteral("2"));
+    answer(QStringLiteral("0"));
+    QStringList messages;
+    connect(&m_game->window.announcer(), &Announcer::announced, this, [&](const QString& message) {
+        messages << message;
+        m_game->platform.log << QStringLiteral("announced ") + message;
+    });
+    runOut();
+    QCOMPARE(messages, announced);
+    const QStringList& log = m_game->platform.log;
+    QVERIFY(log.indexOf(QStringLiteral("announced ") + announced.last()) <
+            log.indexOf(QStringLiteral("AddtoFame")));
+}
+
+void tst_Accessibility::statusKeySaysTimeAndCounters_data()
+{
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no game yet") << "" << 0 << "No game yet. To start one, choose Game, Start.";
+    QTest::newRow("practice") << "optPractice" << 0
+                              << "Practice: correct 1, wrong 1, total 2, percent 50, score 50.";
+    QTest::newRow("timed, at 60 seconds")
+        << "opt60sec" << 0 << "60 seconds left: correct 1, wrong 1, total 2, percent 50, score 50.";
+    QTest::newRow("timed, in tenths")
+        << "opt120sec" << 25
+        << "117.5 seconds left: correct 1, wrong 1, total 2, percent 50, score 50.";
+    QTest::newRow("timed, a whole second")
+        << "opt300sec" << 10
+        << "299 seconds left: correct 1, wrong 1, total 2, percent 50, score 50.";
+    QTest::newRow("time is up") << "opt60sec" << 600
+                                << "Time is up: correct 1, wrong 1, total 2, percent 50, score 50.";
+}
+
+// F2 in the answer box says the time left and the counters with their headings, in order.
+void tst_Accessibility::statusKeySaysTimeAndCounters()
+{
+    QFETCH(QString, length);
+    QFETCH(int, ticks);
+    QFETCH(QString, said);
+    if (!length.isEmpty()) {
+        startGame(qPrintable(length), "optAdd", "1", "1");
+        answer(QStringLiteral("2"));
+        answer(QStringLiteral("0"));
+    }
+    for (int tick = 0; tick < ticks; ++tick)
+        m_game->window.drill().CountdownTick();
+    QSignalSpy spy(&m_game->window.announcer(), &Announcer::announced);
+    QLineEdit* box = m_game->answerBox();
+    const QString typed = box->text();
+    QTest::keyClick(box, frmZorbel::SayStatusKey);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), said);
+    QCOMPARE(box->text(), typed);
+}
+
+void tst_Accessibility::hallOfFameReadsEachPlaceByRank_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("table60");
+    QTest::addColumn<QString>("table120");
+    const QByteArray free("\"None\",\"None\",\"None\"\r\n");
+    const QByteArray ann("\"Ann\",\"Addition\",\"1600\"\r\n");
+    const QByteArray bob("\"Bob\",\"Division\",\"800\"\r\n");
+    QTest::newRow("all free") << free.repeated(30) << "Showing 60 seconds. Places 1 to 10 free."
+                              << "Showing 120 seconds. Places 1 to 10 free.";
+    QTest::newRow("one place each")
+        << ann + free.repeated(9) + bob + free.repeated(19)
+        << "Showing 60 seconds. 1. Ann, Addition, 1600. Places 2 to 10 free."
+        << "Showing 120 seconds. 1. Bob, Division, 800. Places 2 to 10 free.";
+    QTest::newRow("a free place between, and the last alone")
+        << ann + free + bob.repeated(7) + free + free.repeated(20)
+        << "Showing 60 seconds. 1. Ann, Addition, 1600. Place 2 free. 3. Bob, Division, 800. 4. "
+           "Bob, Division, 800. 5. Bob, Division, 800. 6. Bob, Division, 800. 7. Bob, Division, "
+           "800. 8. Bob, Division, 800. 9. Bob, Division, 800. Place 10 free."
+        << "Showing 120 seconds. Places 1 to 10 free.";
+    QTest::newRow("full") << ann.repeated(30)
+                          << "Showing 60 seconds. 1. Ann, Addition, 1600. 2. Ann, Addition, 1600. "
+                             "3. Ann, Addition, 1600. 4. Ann, Addition, 1600. 5. Ann, Addition, "
+                             "1600. 6. Ann, Addition, 1600. 7. Ann, Addition, 1600. 8. Ann, "
+                             "Addition, 1600. 9. Ann, Addition, 1600. 10. Ann, Addition, 1600."
+                          << "";
+}
+
+// The Hall of Fame window is described by the table it shows, which a screen reader reads as
+// the window opens, and says the table anew when another length is chosen.
+void tst_Accessibility::hallOfFameReadsEachPlaceByRank()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, table60);
+    QFETCH(QString, table120);
+    QFile fame(QStringLiteral("fame.dat"));
+    QVERIFY(fame.open(QIODevice::WriteOnly));
+    QCOMPARE(fame.write(file), file.size());
+    fame.close();
+    auto* window = static_cast<frmHallofFame*>(this->window(QStringLiteral("frmHallofFame")));
+    QCOMPARE(Description(window), table60);
+    auto* announcer = window->findChild<Announcer*>();
+    QVERIFY(announcer);
+    QSignalSpy spy(announcer, &Announcer::announced);
+    window->findChild<QRadioButton*>(QStringLiteral("opt120"))->click();
+    if (!table120.isEmpty()) {
+        QCOMPARE(Description(window), table120);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), table120);
+    }
+    window->findChild<QRadioButton*>(QStringLiteral("opt60"))->click();
+    QCOMPARE(Description(window), table60);
+    QCOMPARE(spy.last().at(0).toString(), table60);
 }
 
 QTEST_MAIN(tst_Accessibility)
