@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# make run   installs what is missing, builds, and starts the game in the current folder
-# make test  the same, then every test, headless, in a plain and in a sanitized build (ASan, LSan,
-#            UBSan), and a short run of each fuzzer
+# make run   installs what building and running need, builds the game alone, and starts it in
+#            the current folder
+# make test  installs what testing needs too, builds everything, then runs every test, headless,
+#            in a plain and in a sanitized build (ASan, LSan, UBSan), and a short run of each fuzzer
 # make fuzz  runs each fuzzer for FUZZ_SECONDS (300 by default) and counts their runs
 # make bench the same, then the benchmarks against their floor; writes BENCHMARKS.md
 
@@ -17,11 +18,18 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DZORBEL_WERROR=ON
 endif
 
-.PHONY: run test bench build configure asan-build bootstrap fuzz fuzz-test fuzz-build format \
-        clean package install
+APP_ID = io.github.zorbel2.zorbel2
 
-run: build
+.PHONY: run game test bench build configure asan-build bootstrap bootstrap-run fuzz fuzz-test \
+        fuzz-build format clean package install uninstall
+
+run: game
 	./$(BUILD_DIR)/zorbel2
+
+# The game alone, with what its installation takes: no test, no benchmark.
+game: bootstrap-run
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target zorbel2
 
 test: build asan-build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
@@ -61,7 +69,10 @@ fuzz: fuzz-build
 	@$(FUZZ_RUNS)
 
 bootstrap:
-	@scripts/bootstrap
+	@scripts/bootstrap test
+
+bootstrap-run:
+	@scripts/bootstrap run
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
@@ -69,8 +80,23 @@ format:
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
 
-package: build
-	cd $(BUILD_DIR) && cpack -G DEB -B package
+# build/package/zorbel2_VERSION_ARCH.deb, and the debug symbols in zorbel2-dbgsym_..._ARCH.ddeb
+package: bootstrap
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target zorbel2
+	packaging/build-package $(BUILD_DIR) $(BUILD_DIR)/package
 
-install: build
+# Installs what is built and builds nothing: as root, building would leave files in the checkout
+# that its owner cannot change. The install's list of files is handed back to the checkout's owner.
+install:
+	@if [ ! -x $(BUILD_DIR)/zorbel2 ]; then \
+	    echo "Nothing to install: the game is not built in $(BUILD_DIR)/."; \
+	    echo "Build it as yourself first with 'make run' (close the game when it starts),"; \
+	    echo "then install it with 'sudo make install'."; \
+	    exit 1; \
+	fi
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	@chown --reference=$(BUILD_DIR) $(BUILD_DIR)/install_manifest.txt
+
+uninstall:
+	packaging/uninstall $(PREFIX) $(APP_ID)

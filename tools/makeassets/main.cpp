@@ -278,8 +278,9 @@ bool makeImages()
     ok &= savePng(toPalette(render(250, 100, 1, drawBanner), 256), QStringLiteral("banner.png"));
     ok &= savePng(render(500, 200, 2, drawBanner), QStringLiteral("banner@2x.png"));
     ok &= savePng(render(750, 300, 3, drawBanner), QStringLiteral("banner@3x.png"));
+    // The window's own icon keeps 16 colours; the desktop's themes get the full-colour 32 px one.
     ok &= savePng(toPalette(render(32, 32, 1, drawIcon), 16), QStringLiteral("icon.png"));
-    for (int size : {16, 24, 48, 64, 128, 256}) {
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         ok &= savePng(render(size, size, size / 32.0, drawIcon),
                       QStringLiteral("icon-%1.png").arg(size));
     }
