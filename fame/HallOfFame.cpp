@@ -15,7 +15,7 @@ HallOfFame::HallOfFame(Drill& drill) : m_drill(drill) {}
 void HallOfFame::LoadFame()
 {
     m_unreadable.clear();
-    const FameFile::Tables tables = FameFile::Load(FileName, &m_unreadable);
+    const FameFile::Tables tables = FameFile::Load(FileName, &m_unreadable, &m_encoding);
     modDeclarations& d = declarations();
     d.Fame60 = tables.Fame60;
     d.Fame120 = tables.Fame120;
@@ -41,7 +41,7 @@ void HallOfFame::ClearFame()
 void HallOfFame::Write(const FameFile::Tables& tables)
 {
     QString error;
-    if (!FameFile::Save(FileName, tables, error))
+    if (!FameFile::Save(FileName, tables, error, m_encoding))
         TellNotSaved(error);
 }
 
@@ -82,15 +82,8 @@ void HallOfFame::AddtoFame()
         d.NextSound = d.BadSound;
     m_drill.PlaySound();
 
-    FameTable* table = TableOfLength();
-    if (!table)
-        return;
     const QString score = display.text(Field::Score);
-    const auto rank = std::find_if(table->begin(), table->end(), [&](const FameEntry& entry) {
-        return LeadingValue(score) > LeadingValue(entry.score) ||
-               entry.score == QStringLiteral("None");
-    });
-    if (rank == table->end())
+    if (!RankOf(score))
         return;
 
     const QString name = m_drill.platform().InputBox(
@@ -103,7 +96,24 @@ void HallOfFame::AddtoFame()
             operation = OperationName(candidate);
     }
 
-    std::move_backward(rank, table->end() - 1, table->end());
-    *rank = {name, operation, score};
+    FameEntry* rank = RankOf(score);
+    if (!rank)
+        return;
+    FameTable& table = *TableOfLength();
+    const auto at = table.begin() + (rank - table.data());
+    std::move_backward(at, table.end() - 1, table.end());
+    *at = {name, operation, score};
     SaveFame();
+}
+
+FameEntry* HallOfFame::RankOf(const QString& score)
+{
+    FameTable* table = TableOfLength();
+    if (!table)
+        return nullptr;
+    const auto rank = std::find_if(table->begin(), table->end(), [&](const FameEntry& entry) {
+        return LeadingValue(score) > LeadingValue(entry.score) ||
+               entry.score == QStringLiteral("None");
+    });
+    return rank == table->end() ? nullptr : &*rank;
 }

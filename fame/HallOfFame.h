@@ -24,10 +24,14 @@ public:
 
 private:
     FameTable* TableOfLength();
+    // The place that score earns in the table of the game's length; none when it earns none.
+    FameEntry* RankOf(const QString& score);
     void Write(const FameFile::Tables& tables);
     void TellNotSaved(const QString& why);
 
     Drill& m_drill;
     // Why the file, there at the last LoadFame, could not be read; empty when it could.
     QString m_unreadable;
+    // The encoding the file was read in at the last LoadFame, and is written back in.
+    FileText::Encoding m_encoding;
 };

@@ -4,6 +4,7 @@
 #include "GameSounds.h"
 #include "HallOfFame.h"
 #include "KillWhileSaving.h"
+#include "NamedPipe.h"
 #include "ScriptedPlayer.h"
 #include "SmallFilesystem.h"
 #include "SoundSetFile.h"
@@ -24,10 +25,10 @@
 
 using Field = GameDisplay::Field;
 
-// The game's two files under faults: a folder it may not write to, a disk that fills during a
-// save, a process killed while saving, and each file replaced by a folder, by a very large file or
-// by a file it may not read. The game must tell the player what it could not save, go on, and
-// leave the files whole.
+// The game's two files under faults: a folder and files it may not write to, a disk that fills
+// during a save, a process killed while saving, and each file replaced by a folder, by a very
+// large file, by a file it may not read or by a named pipe. The game must tell the player what it
+// could not save, go on, and leave the files whole.
 class tst_Faults : public QObject
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ public:
         LargeOneLine,
         LargeManyLines,
         Unreadable,
+        NamedPipe,
     };
     Q_ENUM(Replacement)
 
@@ -130,7 +132,7 @@ SoundSettings OldSoundSettings()
 void tst_Faults::failedSavesLoseNothing_data()
 {
     QTest::addColumn<Fault>("fault");
-    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder;
+    QTest::newRow("read-only folder and files") << Fault::ReadOnlyFolder;
     QTest::newRow("full filesystem") << Fault::FullFilesystem;
     QTest::newRow("writes failing past 64 bytes") << Fault::WriteLimit;
 }
@@ -163,6 +165,10 @@ void tst_Faults::failedSavesLoseNothing()
         std::optional<FullDisk> writeLimit;
         switch (fault) {
         case Fault::ReadOnlyFolder:
+            // A writable file in a read-only folder is rewritten in place: only read-only files
+            // cannot be saved.
+            for (const QString& file : files)
+                QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
             // Root writes past permission bits: without those rights it is held to them.
             if (FolderTakesFiles())
@@ -185,6 +191,8 @@ void tst_Faults::failedSavesLoseNothing()
         game.SaveSoundSettings(true);
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString& file : files)
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     if (filesystem)
         QVERIFY(filesystem->MakeRoom());
 
@@ -248,6 +256,7 @@ void tst_Faults::replacedFile_data()
         QTest::addRow("%s 40 MB in one line", name.data()) << file << Replacement::LargeOneLine;
         QTest::addRow("%s 40 MB of lines", name.data()) << file << Replacement::LargeManyLines;
         QTest::addRow("%s without read permission", name.data()) << file << Replacement::Unreadable;
+        QTest::addRow("%s a named pipe", name.data()) << file << Replacement::NamedPipe;
     }
 }
 
@@ -264,6 +273,7 @@ void tst_Faults::replacedFile()
     QTemporaryDir folder;
     Game game(folder.path());
     std::optional<Unprivileged> unprivileged;
+    std::optional<NamedPipe> pipe;
     QByteArray before;
     switch (replacement) {
     case Replacement::Folder:
@@ -289,6 +299,10 @@ void tst_Faults::replacedFile()
         if (!ReadBytes(file).isEmpty())
             QSKIP("This process reads files without read permission");
         break;
+    case Replacement::NamedPipe:
+        pipe.emplace(file);
+        QVERIFY(pipe->made());
+        break;
     }
 
     QElapsedTimer took;
@@ -306,7 +320,7 @@ void tst_Faults::replacedFile()
         QPointer<frmSoundSet> window = new frmSoundSet(game.decl, game.platform);
         const SoundSettings defaults = GameSounds::Defaults(GameSounds::Folder());
         const bool on =
-            replacement != Replacement::Folder && replacement != Replacement::Unreadable;
+            replacement == Replacement::LargeOneLine || replacement == Replacement::LargeManyLines;
         QCOMPARE(window->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->isChecked(), on);
         const QString correct = window->findChild<QLineEdit*>(QStringLiteral("txtCorrect"))->text();
         // A path far beyond any the system takes: the box shows as much of it as a line box
@@ -323,6 +337,14 @@ void tst_Faults::replacedFile()
     qInfo("Read and saved again in %lld ms", took.elapsed());
     unprivileged.reset();
 
+    // A named pipe is never read as a file, nor replaced: the player is told on saving.
+    if (replacement == Replacement::NamedPipe) {
+        QCOMPARE(game.platform.messages.size(), 1);
+        QVERIFY2(game.platform.messages[0].contains("could not be saved"),
+                 qPrintable(game.platform.messages[0]));
+        QVERIFY(pipe->stands());
+        return;
+    }
     if (replacement == Replacement::Folder) {
         QCOMPARE(game.platform.messages.size(), 1);
         qInfo("Told: %s", qPrintable(game.platform.messages[0]));
