@@ -5,9 +5,12 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace DataFile {
@@ -17,6 +20,17 @@ namespace {
 QString SystemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The folder part of a path's bytes: "." for a bare file name.
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    if (slash == 0)
+        return QByteArrayLiteral("/");
+    return path.left(slash);
 }
 
 } // namespace
@@ -42,11 +56,16 @@ Contents Read(const QString& path)
                                                  : QStringLiteral("it is not a regular file");
     } else {
         fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
-        contents.bytes.resize(qMax<qsizetype>(0, qsizetype(status.st_size)));
+        const qsizetype size = qBound<qsizetype>(0, qsizetype(status.st_size), ReadLimit);
+        contents.bytes.resize(size);
         qsizetype got = 0;
         for (;;) {
-            if (got == contents.bytes.size())
-                contents.bytes.resize(got + 65536);
+            if (got == contents.bytes.size()) {
+                // A file that grew since it was looked at is read up to the bound.
+                if (got >= ReadLimit)
+                    break;
+                contents.bytes.resize(qMin(ReadLimit, got + 65536));
+            }
             const ssize_t part =
                 read(file, contents.bytes.data() + got, std::size_t(contents.bytes.size() - got));
             if (part < 0 && errno == EINTR)
@@ -65,6 +84,31 @@ Contents Read(const QString& path)
     }
     close(file);
     return contents;
+}
+
+FolderLock::FolderLock(const QString& path, std::chrono::milliseconds longestWait)
+{
+    using namespace std::chrono_literals;
+    const QByteArray folder = FolderOf(QFile::encodeName(path));
+    m_folder = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0)
+        return;
+    const auto giveUp = std::chrono::steady_clock::now() + longestWait;
+    while (flock(m_folder, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return;
+        if (std::chrono::steady_clock::now() > giveUp) {
+            m_error = QStringLiteral("another game kept the folder busy");
+            return;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+FolderLock::~FolderLock()
+{
+    if (m_folder >= 0)
+        close(m_folder);
 }
 
 } // namespace DataFile

@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +22,39 @@ constexpr qsizetype TemporaryLetters = 6;
 QString SystemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool IsCapital(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+bool IsSmall(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsTemporarySuffix(QByteArrayView letters)
+{
+    if (letters.size() != TemporaryLetters)
+        return false;
+    bool capital = false;
+    bool small = false;
+    for (char c : letters) {
+        if (!IsCapital(c) && !IsSmall(c) && !IsDigit(c))
+            return false;
+        capital = capital || IsCapital(c);
+        small = small || IsSmall(c);
+    }
+    const bool capitalisedWord =
+        IsCapital(letters[0]) &&
+        std::all_of(letters.begin() + 1, letters.end(), [](char c) { return IsSmall(c); });
+    return capital && small && !capitalisedWord;
 }
 
 struct PathParts
@@ -48,6 +84,32 @@ bool WriteAll(int file, const QByteArray& bytes, off_t at = 0)
     return true;
 }
 
+// Removes the temporary files that saves of this file left behind: the game's own, by their
+// names, regular files of this user and no others, and only those older than a minute, so that a
+// save that another game is making at this moment (one without the folder's lock) is never
+// touched: a save takes milliseconds.
+void RemoveLeftovers(const PathParts& parts)
+{
+    constexpr time_t LeftoverAge = 60;
+    const time_t now = time(nullptr);
+    const QByteArray folder = parts.folder.isEmpty() ? QByteArrayLiteral(".") : parts.folder;
+    DIR* listing = opendir(folder.constData());
+    if (!listing)
+        return;
+    while (const dirent* entry = readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!IsTemporaryFileOf(name, parts.name))
+            continue;
+        struct stat status
+        {};
+        if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+            now - status.st_mtime > LeftoverAge)
+            unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+    closedir(listing);
+}
+
 // A new temporary file beside the file, open for writing; its path in temporary.
 int CreateTemporary(const PathParts& parts, mode_t mode, QByteArray& temporary)
 {
@@ -55,8 +117,10 @@ int CreateTemporary(const PathParts& parts, mode_t mode, QByteArray& temporary)
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QByteArray suffix(TemporaryLetters, Qt::Uninitialized);
-        for (char& c : suffix)
-            c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+        do {
+            for (char& c : suffix)
+                c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+        } while (!IsTemporarySuffix(suffix));
         temporary = parts.folder + parts.name + '.' + suffix;
         const int file = open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (file >= 0 || errno != EEXIST)
@@ -104,6 +168,13 @@ bool RewriteInPlace(const QByteArray& path, const QByteArray& bytes, QString& wh
 
 } // namespace
 
+bool IsTemporaryFileOf(const QByteArray& name, const QByteArray& base)
+{
+    return name.size() == base.size() + 1 + TemporaryLetters && name.startsWith(base) &&
+           name[base.size()] == '.' &&
+           IsTemporarySuffix(QByteArrayView(name).sliced(base.size() + 1));
+}
+
 bool SaveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
 {
     // The path's own bytes: a folder whose name is not valid UTF-8 is reached as it is named.
@@ -134,6 +205,7 @@ bool SaveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
         return failed();
     }
 
+    RemoveLeftovers(parts);
     QByteArray temporary;
     const int file = CreateTemporary(parts, exists ? status.st_mode & 07777 : 0666, temporary);
     if (file < 0) {

@@ -3,6 +3,7 @@
 #include "HallOfFame.h"
 
 #include "Conversions.h"
+#include "DataFile.h"
 #include "Operation.h"
 
 #include <algorithm>
@@ -35,6 +36,11 @@ void HallOfFame::SaveFame()
 
 void HallOfFame::ClearFame()
 {
+    const DataFile::FolderLock lock(FileName);
+    if (!lock.held()) {
+        TellNotSaved(lock.error());
+        return;
+    }
     Write({});
 }
 
@@ -96,6 +102,11 @@ void HallOfFame::AddtoFame()
             operation = OperationName(candidate);
     }
 
+    // The player may have taken a while over the name: what another game in this folder saved
+    // meanwhile is read now, and nothing can come between this reading and the writing.
+    const DataFile::FolderLock lock(FileName);
+    if (lock.held())
+        LoadFame();
     FameEntry* rank = RankOf(score);
     if (!rank)
         return;
@@ -103,7 +114,10 @@ void HallOfFame::AddtoFame()
     const auto at = table.begin() + (rank - table.data());
     std::move_backward(at, table.end() - 1, table.end());
     *at = {name, operation, score};
-    SaveFame();
+    if (lock.held())
+        SaveFame();
+    else
+        TellNotSaved(lock.error());
 }
 
 FameEntry* HallOfFame::RankOf(const QString& score)

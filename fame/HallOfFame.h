@@ -18,6 +18,9 @@ public:
     void SaveFame();
     // Empties all three tables in the file; the tables in memory stay as they are.
     void ClearFame();
+    // Rates the game and, when it earns a place, asks for the name, then reads the file afresh and
+    // enters the score into what it holds now, with no other game saving into the folder between
+    // that reading and the writing: so two games sharing a folder keep each other's entries.
     void AddtoFame();
 
     modDeclarations& declarations() { return m_drill.declarations(); }

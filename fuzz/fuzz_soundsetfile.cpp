@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     FileText::Encoding encoding;
     const SoundSettings settings = SoundSetFile::Read(bytes, defaults, &encoding);
-    if (bytes.count('\n') < 5)
+    // Line ends: CR LF, LF or CR.
+    const qsizetype lineEnds = bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n");
+    if (lineEnds < 5)
         Require(settings.Sound100 == defaults.Sound100, "a missing last line keeps its default");
 
     const QByteArray written = SoundSetFile::Write(settings, encoding);

@@ -20,8 +20,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Field = GameDisplay::Field;
 
@@ -48,6 +50,7 @@ public:
         LargeManyLines,
         Unreadable,
         NamedPipe,
+        LinkToDevZero,
     };
     Q_ENUM(Replacement)
 
@@ -57,6 +60,7 @@ private slots:
     void killedWhileSavingTheSoundSettings();
     void replacedFile_data();
     void replacedFile();
+    void folderNameNotUtf8();
 };
 
 namespace {
@@ -257,6 +261,7 @@ void tst_Faults::replacedFile_data()
         QTest::addRow("%s 40 MB of lines", name.data()) << file << Replacement::LargeManyLines;
         QTest::addRow("%s without read permission", name.data()) << file << Replacement::Unreadable;
         QTest::addRow("%s a named pipe", name.data()) << file << Replacement::NamedPipe;
+        QTest::addRow("%s a link to /dev/zero", name.data()) << file << Replacement::LinkToDevZero;
     }
 }
 
@@ -303,6 +308,9 @@ void tst_Faults::replacedFile()
         pipe.emplace(file);
         QVERIFY(pipe->made());
         break;
+    case Replacement::LinkToDevZero:
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        break;
     }
 
     QElapsedTimer took;
@@ -345,6 +353,14 @@ void tst_Faults::replacedFile()
         QVERIFY(pipe->stands());
         return;
     }
+    // Nor is an endless device, nor replaced.
+    if (replacement == Replacement::LinkToDevZero) {
+        QCOMPARE(game.platform.messages.size(), 1);
+        QVERIFY2(game.platform.messages[0].contains("could not be saved"),
+                 qPrintable(game.platform.messages[0]));
+        QCOMPARE(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
+        return;
+    }
     if (replacement == Replacement::Folder) {
         QCOMPARE(game.platform.messages.size(), 1);
         qInfo("Told: %s", qPrintable(game.platform.messages[0]));
@@ -368,6 +384,37 @@ void tst_Faults::replacedFile()
         QCOMPARE(FameFile::Format(FameFile::Parse(after)), after);
     else
         QCOMPARE(SoundSetFile::Write(SoundSetFile::Read(after, {})), after);
+}
+
+// Paths are bytes: a game started in a folder whose name is not valid UTF-8 (0xE9 is the
+// Windows-1252 and Latin-1 byte for "\u00e9") saves both files there.
+void tst_Faults::folderNameNotUtf8()
+{
+    QTemporaryDir root;
+    const QByteArray folder = QFile::encodeName(root.path()) + "/Jos\xe9";
+    QCOMPARE(mkdir(folder.constData(), 0700), 0);
+    char* previous = getcwd(nullptr, 0);
+    QVERIFY(previous);
+    QCOMPARE(chdir(folder.constData()), 0);
+    QStringList messages;
+    {
+        Game game(QStringLiteral("."));
+        QVERIFY(WriteBytes(FameDat, FameFile::Format(OldTables())));
+        QVERIFY(WriteBytes(SoundSetFile::FileName, SoundSetFile::Write(LongSoundSettings())));
+        game.PlayTimedGame(QStringLiteral("Ann"));
+        game.SaveSoundSettings(true);
+        messages = game.platform.messages;
+    }
+    const QByteArray fame = ReadBytes(FameDat);
+    const QByteArray sound = ReadBytes(SoundSetFile::FileName);
+    QCOMPARE(chdir(previous), 0);
+    std::free(previous);
+
+    QCOMPARE(messages, QStringList());
+    FameFile::Tables expected = OldTables();
+    expected.Fame60[2] = {QStringLiteral("Ann"), QStringLiteral("Addition"), QStringLiteral("640")};
+    QCOMPARE(FameFile::Parse(fame), expected);
+    QCOMPARE(SoundSetFile::Read(sound, {}).SoundOnOff, QStringLiteral("On"));
 }
 
 QTEST_MAIN(tst_Faults)

@@ -31,14 +31,13 @@ SoundSettings Read(const QByteArray& bytes, const SoundSettings& defaults,
     for (QString SoundSettings::*line : Lines) {
         if (start >= text.size())
             break;
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        QStringView view = QStringView(text).sliced(start, end - start);
-        if (view.endsWith(u'\r'))
-            view.chop(1);
-        settings.*line = view.toString();
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        settings.*line = text.mid(start, end - start);
         start = end + 1;
+        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n')
+            ++start;
     }
     return settings;
 }
@@ -64,6 +63,12 @@ SoundSettings Load(const QString& path, const SoundSettings& defaults, FileText:
 bool Save(const QString& path, const SoundSettings& settings, QString* error,
           const FileText::Encoding& encoding)
 {
+    const DataFile::FolderLock lock(path);
+    if (!lock.held()) {
+        if (error)
+            *error = lock.error();
+        return false;
+    }
     return SaveInOneStep(path, Write(settings, encoding), error);
 }
 

@@ -52,6 +52,10 @@ void tst_SoundSetFile::read_data()
     QTest::newRow("six lines") << QByteArray("On\r\nc.wav\r\ni.wav\r\nb.wav\r\no.wav\r\np.wav\r\n")
                                << six;
     QTest::newRow("LF only") << QByteArray("On\nc.wav\ni.wav\nb.wav\no.wav\np.wav\n") << six;
+    QTest::newRow("CR only") << QByteArray("On\rc.wav\ri.wav\rb.wav\ro.wav\rp.wav\r") << six;
+    QTest::newRow("CR, LF and CR LF mixed")
+        << QByteArray("On\rc.wav\r\ni.wav\nb.wav\r\ro.wav\np.wav")
+        << SoundSettings{"On", "c.wav", "i.wav", "b.wav", "", "o.wav"};
     QTest::newRow("no end after the last line")
         << QByteArray("On\r\nc.wav\r\ni.wav\r\nb.wav\r\no.wav\r\np.wav") << six;
     QTest::newRow("lines after the sixth")
