@@ -39,6 +39,16 @@ Contents Read(const QString& path)
 {
     Contents contents;
     const QByteArray native = QFile::encodeName(path);
+    // What is not a regular file is not even opened (opening a device can do more than reading);
+    // what was opened is looked at again below, in case the path changed meanwhile.
+    struct stat named
+    {};
+    if (stat(native.constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        contents.exists = true;
+        contents.error = S_ISDIR(named.st_mode) ? SystemError(EISDIR)
+                                                : QStringLiteral("it is not a regular file");
+        return contents;
+    }
     const int file = open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) {
         contents.exists = errno != ENOENT && errno != ENOTDIR;
