@@ -25,34 +25,40 @@ void HallOfFame::LoadFame()
 
 void HallOfFame::SaveFame()
 {
+    TellNotSaved(SaveTables());
+}
+
+QString HallOfFame::SaveTables()
+{
     // Tables read from a file that could not be read lack its entries: they do not replace it.
-    if (!m_unreadable.isEmpty()) {
-        TellNotSaved(m_unreadable);
-        return;
-    }
+    if (!m_unreadable.isEmpty())
+        return m_unreadable;
     const modDeclarations& d = declarations();
-    Write({d.Fame60, d.Fame120, d.Fame300});
+    return Write({d.Fame60, d.Fame120, d.Fame300});
 }
 
 void HallOfFame::ClearFame()
 {
-    const DataFile::FolderLock lock(FileName);
-    if (!lock.held()) {
-        TellNotSaved(lock.error());
-        return;
+    QString notSaved;
+    {
+        const DataFile::FolderLock lock(FileName);
+        notSaved = lock.held() ? Write({}) : lock.error();
     }
-    Write({});
+    TellNotSaved(notSaved);
 }
 
-void HallOfFame::Write(const FameFile::Tables& tables)
+QString HallOfFame::Write(const FameFile::Tables& tables)
 {
     QString error;
-    if (!FameFile::Save(FileName, tables, error, m_encoding))
-        TellNotSaved(error);
+    if (!FameFile::Save(FileName, tables, error, m_encoding) && error.isEmpty())
+        error = QStringLiteral("unknown error");
+    return error;
 }
 
 void HallOfFame::TellNotSaved(const QString& why)
 {
+    if (why.isEmpty())
+        return;
     m_drill.platform().MsgBox(
         QStringLiteral("The Hall of Fame could not be saved: %1. The file %2 is left as it was.")
             .arg(why, FileName));
@@ -103,21 +109,23 @@ void HallOfFame::AddtoFame()
     }
 
     // The player may have taken a while over the name: what another game in this folder saved
-    // meanwhile is read now, and nothing can come between this reading and the writing.
-    const DataFile::FolderLock lock(FileName);
-    if (lock.held())
-        LoadFame();
-    FameEntry* rank = RankOf(score);
-    if (!rank)
-        return;
-    FameTable& table = *TableOfLength();
-    const auto at = table.begin() + (rank - table.data());
-    std::move_backward(at, table.end() - 1, table.end());
-    *at = {name, operation, score};
-    if (lock.held())
-        SaveFame();
-    else
-        TellNotSaved(lock.error());
+    // meanwhile is read now, and nothing can come between this reading and the writing. The lock
+    // is let go before any message, which waits for the player.
+    QString notSaved;
+    {
+        const DataFile::FolderLock lock(FileName);
+        if (lock.held())
+            LoadFame();
+        FameEntry* rank = RankOf(score);
+        if (!rank)
+            return;
+        FameTable& table = *TableOfLength();
+        const auto at = table.begin() + (rank - table.data());
+        std::move_backward(at, table.end() - 1, table.end());
+        *at = {name, operation, score};
+        notSaved = lock.held() ? SaveTables() : lock.error();
+    }
+    TellNotSaved(notSaved);
 }
 
 FameEntry* HallOfFame::RankOf(const QString& score)

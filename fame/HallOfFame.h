@@ -29,7 +29,10 @@ private:
     FameTable* TableOfLength();
     // The place that score earns in the table of the game's length; none when it earns none.
     FameEntry* RankOf(const QString& score);
-    void Write(const FameFile::Tables& tables);
+    // Each of these saves and returns why it could not, or nothing.
+    QString SaveTables();
+    QString Write(const FameFile::Tables& tables);
+    // Tells the player why the file could not be saved; nothing when why is empty.
     void TellNotSaved(const QString& why);
 
     Drill& m_drill;

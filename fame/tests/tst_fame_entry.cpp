@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "DataFile.h"
 #include "FameTesting.h"
 #include "FullDisk.h"
 #include "HallOfFame.h"
@@ -416,6 +417,12 @@ void tst_FameEntry::readOnlyFolder()
     QFile folder(game.folder.path());
     const QFileDevice::Permissions writable = folder.permissions();
     QVERIFY(folder.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // The message waits for the player: another game must not wait for it.
+    bool lockFreeDuringMessage = false;
+    game.platform.onMsgBox = [&] {
+        lockFreeDuringMessage =
+            DataFile::FolderLock("fame.dat", std::chrono::milliseconds(0)).held();
+    };
     {
         Unprivileged unprivileged;
         if (WriteBytes("probe", "x")) {
@@ -431,6 +438,7 @@ void tst_FameEntry::readOnlyFolder()
     }
     folder.setPermissions(writable);
     QFile::setPermissions("fame.dat", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(lockFreeDuringMessage, readOnlyFile);
 
     FameFile::Tables saved = before;
     if (clear) {
