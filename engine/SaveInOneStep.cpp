@@ -2,18 +2,234 @@
 
 #include "SaveInOneStep.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype TemporaryLetters = 6;
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool IsCapital(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+bool IsSmall(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsTemporarySuffix(QByteArrayView letters)
+{
+    if (letters.size() != TemporaryLetters)
+        return false;
+    bool capital = false;
+    bool small = false;
+    for (char c : letters) {
+        if (!IsCapital(c) && !IsSmall(c) && !IsDigit(c))
+            return false;
+        capital = capital || IsCapital(c);
+        small = small || IsSmall(c);
+    }
+    const bool capitalisedWord =
+        IsCapital(letters[0]) &&
+        std::all_of(letters.begin() + 1, letters.end(), [](char c) { return IsSmall(c); });
+    return capital && small && !capitalisedWord;
+}
+
+struct PathParts
+{
+    QByteArray folder; // with its closing slash; empty for the current folder
+    QByteArray name;
+};
+
+PathParts Split(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return {path.left(slash + 1), path.mid(slash + 1)};
+}
+
+bool WriteAll(int file, const QByteArray& bytes, off_t at = 0)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t part =
+            pwrite(file, bytes.constData() + done, std::size_t(bytes.size() - done), at + done);
+        if (part < 0 && errno == EINTR)
+            continue;
+        if (part <= 0)
+            return false;
+        done += part;
+    }
+    return true;
+}
+
+// Removes the temporary files that saves of this file left behind: the game's own, by their
+// names, regular files of this user and no others, and only those older than a minute, so that a
+// save that another game is making at this moment (one without the folder's lock) is never
+// touched: a save takes milliseconds.
+void RemoveLeftovers(const PathParts& parts)
+{
+    constexpr time_t LeftoverAge = 60;
+    const time_t now = time(nullptr);
+    const QByteArray folder = parts.folder.isEmpty() ? QByteArrayLiteral(".") : parts.folder;
+    DIR* listing = opendir(folder.constData());
+    if (!listing)
+        return;
+    while (const dirent* entry = readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!IsTemporaryFileOf(name, parts.name))
+            continue;
+        struct stat status
+        {};
+        if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+            now - status.st_mtime > LeftoverAge)
+            unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+    closedir(listing);
+}
+
+// A new temporary file beside the file, open for writing; its path in temporary.
+int CreateTemporary(const PathParts& parts, mode_t mode, QByteArray& temporary)
+{
+    static constexpr char Letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray suffix(TemporaryLetters, Qt::Uninitialized);
+        do {
+            for (char& c : suffix)
+                c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+        } while (!IsTemporarySuffix(suffix));
+        temporary = parts.folder + parts.name + '.' + suffix;
+        const int file = open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (file >= 0 || errno != EEXIST)
+            return file;
+    }
+    return -1;
+}
+
+// Rewrites the file in place: the way to save in a folder where no new file can be made (a
+// read-only folder, a quota on the number of files) while the file itself may be written. The room
+// the new bytes need beyond the old ones is taken first, so that a full disk stops the save before
+// the file is changed; the file is synced before it is closed.
+bool RewriteInPlace(const QByteArray& path, const QByteArray& bytes, QString& why)
+{
+    const int file = open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        why = SystemError(errno);
+        return false;
+    }
+    struct stat status
+    {};
+    bool done = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    if (!done)
+        why = QStringLiteral("it is not a regular file");
+    if (done && bytes.size() > status.st_size) {
+        const int room = posix_fallocate(file, status.st_size, bytes.size() - status.st_size);
+        done = room == 0 || room == EOPNOTSUPP || room == EINVAL;
+        if (!done) {
+            why = SystemError(room);
+            ftruncate(file, status.st_size);
+        }
+    }
+    if (done) {
+        done =
+            WriteAll(file, bytes) && ftruncate(file, off_t(bytes.size())) == 0 && fsync(file) == 0;
+        if (!done)
+            why = SystemError(errno);
+    }
+    if (close(file) != 0 && done) {
+        done = false;
+        why = SystemError(errno);
+    }
+    return done;
+}
+
+} // namespace
+
+bool IsTemporaryFileOf(const QByteArray& name, const QByteArray& base)
+{
+    return name.size() == base.size() + 1 + TemporaryLetters && name.startsWith(base) &&
+           name[base.size()] == '.' &&
+           IsTemporarySuffix(QByteArrayView(name).sliced(base.size() + 1));
+}
 
 bool SaveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
 {
-    // Flushed before the commit: the commit itself does not notice when only the last write
-    // fails, as on a full disk, and would put a cut-off file in place. A file that is not
-    // committed is discarded.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
-        file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    // The path's own bytes: a folder whose name is not valid UTF-8 is reached as it is named.
+    QByteArray native = QFile::encodeName(path);
+    // A link is followed: the file it names is replaced, and the link stays.
+    struct stat link
+    {};
+    if (lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* target = realpath(native.constData(), nullptr)) {
+            native = target;
+            std::free(target);
+        }
+    }
+    const PathParts parts = Split(native);
+    QString why;
+    const auto failed = [&] {
+        if (error)
+            *error = why;
+        return false;
+    };
+
+    struct stat status
+    {};
+    const bool exists = stat(native.constData(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode)) {
+        why = S_ISDIR(status.st_mode) ? SystemError(EISDIR)
+                                      : QStringLiteral("it is not a regular file");
+        return failed();
+    }
+
+    RemoveLeftovers(parts);
+    QByteArray temporary;
+    const int file = CreateTemporary(parts, exists ? status.st_mode & 07777 : 0666, temporary);
+    if (file < 0) {
+        why = SystemError(errno);
+        if (exists && RewriteInPlace(native, bytes, why))
+            return true;
+        return failed();
+    }
+    // The old file's permissions, not those the creation mask leaves.
+    bool done = (!exists || fchmod(file, status.st_mode & 07777) == 0) && WriteAll(file, bytes) &&
+                fsync(file) == 0;
+    if (!done)
+        why = SystemError(errno);
+    if (close(file) != 0 && done) {
+        done = false;
+        why = SystemError(errno);
+    }
+    if (done && rename(temporary.constData(), native.constData()) != 0) {
+        done = false;
+        why = SystemError(errno);
+    }
+    if (!done) {
+        unlink(temporary.constData());
+        return failed();
+    }
+    return true;
 }

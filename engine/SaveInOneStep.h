@@ -7,5 +7,19 @@
 
 // Replaces the file at path with bytes in one step: the file holds either all of its old bytes or
 // all of the new ones, whatever happens meanwhile (a full disk, a crash, a kill). False when the
-// new bytes could not be put in place; error (when given) then says why.
+// new bytes could not be put in place; error (when given) then says why. Only a regular file is
+// replaced: anything else at the path (a folder, a named pipe, a device) is left as it is.
+//
+// The new bytes go into a temporary file beside it, "name.XXXXXX", which then takes the file's
+// place. Such files that an earlier save left behind (when the game was killed between the two
+// steps) are removed first, once they are more than a minute old.
+//
+// In a folder where no new file can be made, the file itself is rewritten in place when it may be
+// written.
 bool SaveInOneStep(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Whether a file name is one of the temporary files that SaveInOneStep makes for the file named
+// base: base, a full stop, and six letters and digits that mix capitals and small letters and are
+// not a capitalised word, so that names people give their copies ("fame.dat.backup",
+// "fame.dat.Before", "fame.dat.202401") never are.
+bool IsTemporaryFileOf(const QByteArray& name, const QByteArray& base);

@@ -2,23 +2,14 @@
 
 #include "FameFile.h"
 
+#include "DataFile.h"
 #include "SaveInOneStep.h"
 
-#include "Conversions.h"
-#include "Operation.h"
-
-#include <QFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
-
-#include <algorithm>
 #include <optional>
 
 namespace FameFile {
 
 namespace {
-
-const QString None = QStringLiteral("None");
 
 bool IsBlank(QChar c)
 {
@@ -82,17 +73,6 @@ std::optional<QString> NextField(QStringView text, qsizetype& at)
     return field;
 }
 
-// Whether three fields make an entry the game could have written: one of the operations and a
-// number as the score, or "None" in either.
-bool IsEntry(const FameEntry& entry)
-{
-    const bool operation =
-        entry.operation == None ||
-        std::any_of(std::begin(AllOperations), std::end(AllOperations),
-                    [&](Operation o) { return OperationName(o) == entry.operation; });
-    return operation && (entry.score == None || Conversions::StrictNumber(entry.score));
-}
-
 QString Quoted(QString field)
 {
     field.replace(u'"', u'\'');
@@ -103,9 +83,12 @@ QString Quoted(QString field)
 
 } // namespace
 
-Tables Parse(const QByteArray& bytes)
+Tables Parse(const QByteArray& bytes, FileText::Encoding* encoding)
 {
-    const QString text = QStringDecoder(QStringConverter::System).decode(bytes);
+    FileText::Decoded decoded = FileText::Decode(bytes);
+    if (encoding)
+        *encoding = decoded.encoding;
+    const QString text = std::move(decoded.text);
     Tables tables;
     qsizetype at = 0;
     for (FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300}) {
@@ -115,15 +98,13 @@ Tables Parse(const QByteArray& bytes)
             const std::optional<QString> score = NextField(text, at);
             if (!score)
                 return tables;
-            const FameEntry entry{*name, *operation, *score};
-            if (IsEntry(entry))
-                place = entry;
+            place = {*name, *operation, *score};
         }
     }
     return tables;
 }
 
-QByteArray Format(const Tables& tables)
+QByteArray Format(const Tables& tables, const FileText::Encoding& encoding)
 {
     QString text;
     for (const FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300}) {
@@ -131,23 +112,26 @@ QByteArray Format(const Tables& tables)
             text += Quoted(entry.name) + u',' + Quoted(entry.operation) + u',' +
                     Quoted(entry.score) + QStringLiteral("\r\n");
     }
-    return QStringEncoder(QStringConverter::System).encode(text);
+    return FileText::Encode(text, encoding);
 }
 
-Tables Load(const QString& path, QString* error)
+Tables Load(const QString& path, QString* error, FileText::Encoding* encoding)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error && file.exists())
-            *error = file.errorString();
+    const DataFile::Contents file = DataFile::Read(path);
+    if (!file.error.isEmpty()) {
+        if (error)
+            *error = file.error;
+        if (encoding)
+            *encoding = FileText::LocaleEncoding();
         return {};
     }
-    return Parse(file.readAll());
+    return Parse(file.bytes, encoding);
 }
 
-bool Save(const QString& path, const Tables& tables, QString& error)
+bool Save(const QString& path, const Tables& tables, QString& error,
+          const FileText::Encoding& encoding)
 {
-    return SaveInOneStep(path, Format(tables), &error);
+    return SaveInOneStep(path, Format(tables, encoding), &error);
 }
 
 } // namespace FameFile

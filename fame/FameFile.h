@@ -3,13 +3,15 @@
 #pragma once
 
 #include "FameTable.h"
+#include "FileText.h"
 
 #include <QByteArray>
 #include <QString>
 
 // The file "fame.dat": the three Hall of Fame tables as 30 lines of three quoted fields, ranks 1
-// to 10 of the 60-, 120- and 300-second games, each line ended by CR LF, in the system's 8-bit
-// encoding. Parse and Format turn bytes into tables and back; Load and Save read and write a file.
+// to 10 of the 60-, 120- and 300-second games, each line ended by CR LF, in the locale's encoding
+// or the one the file was read in (see FileText). Parse and Format turn bytes into tables and
+// back; Load and Save read and write a file.
 namespace FameFile {
 
 struct Tables
@@ -21,21 +23,28 @@ struct Tables
     bool operator==(const Tables&) const = default;
 };
 
-// Every entry the bytes hold, in file order; a place that the bytes leave out, or that does not
-// read as an entry of the game, is a free place.
-Tables Parse(const QByteArray& bytes);
+// Every entry the bytes hold, in file order: any three fields are an entry, as they stand, also
+// when the game could not have written them (an operation it does not know, a score such as
+// "1,600"), so that no one's place is lost. Only the places that the bytes leave out are free.
+// Lines end with CR LF, LF or CR. The encoding the bytes were read in goes to encoding, when given.
+Tables Parse(const QByteArray& bytes, FileText::Encoding* encoding = nullptr);
 
-// The 30 lines of the tables. Each double quote in a field is written as an apostrophe and each
-// line break as a blank, so that every field reads back as one.
-QByteArray Format(const Tables& tables);
+// The 30 lines of the tables, in the encoding (in UTF-8 when it cannot hold a letter of theirs).
+// Each double quote in a field is written as an apostrophe and each line break as a blank, so that
+// every field reads back as one.
+QByteArray Format(const Tables& tables,
+                  const FileText::Encoding& encoding = FileText::LocaleEncoding());
 
 // The tables a file holds; free places when it is missing or cannot be read. A file that is there
-// but cannot be read sets error (when given) to why.
-Tables Load(const QString& path, QString* error = nullptr);
+// but cannot be read (or is not a regular file) sets error (when given) to why; only a regular file
+// is read, and no more of it than DataFile::ReadLimit. The encoding it was read in goes to
+// encoding, when given.
+Tables Load(const QString& path, QString* error = nullptr, FileText::Encoding* encoding = nullptr);
 
 // Replaces the file's contents with the tables in one step, so that the file holds either its old
 // or its new lines whatever happens meanwhile. On failure the file is left as it was, and error
 // tells why.
-bool Save(const QString& path, const Tables& tables, QString& error);
+bool Save(const QString& path, const Tables& tables, QString& error,
+          const FileText::Encoding& encoding = FileText::LocaleEncoding());
 
 } // namespace FameFile

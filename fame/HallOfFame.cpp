@@ -3,6 +3,7 @@
 #include "HallOfFame.h"
 
 #include "Conversions.h"
+#include "DataFile.h"
 #include "Operation.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ HallOfFame::HallOfFame(Drill& drill) : m_drill(drill) {}
 void HallOfFame::LoadFame()
 {
     m_unreadable.clear();
-    const FameFile::Tables tables = FameFile::Load(FileName, &m_unreadable);
+    const FameFile::Tables tables = FameFile::Load(FileName, &m_unreadable, &m_encoding);
     modDeclarations& d = declarations();
     d.Fame60 = tables.Fame60;
     d.Fame120 = tables.Fame120;
@@ -24,29 +25,40 @@ void HallOfFame::LoadFame()
 
 void HallOfFame::SaveFame()
 {
+    TellNotSaved(SaveTables());
+}
+
+QString HallOfFame::SaveTables()
+{
     // Tables read from a file that could not be read lack its entries: they do not replace it.
-    if (!m_unreadable.isEmpty()) {
-        TellNotSaved(m_unreadable);
-        return;
-    }
+    if (!m_unreadable.isEmpty())
+        return m_unreadable;
     const modDeclarations& d = declarations();
-    Write({d.Fame60, d.Fame120, d.Fame300});
+    return Write({d.Fame60, d.Fame120, d.Fame300});
 }
 
 void HallOfFame::ClearFame()
 {
-    Write({});
+    QString notSaved;
+    {
+        const DataFile::FolderLock lock(FileName);
+        notSaved = lock.held() ? Write({}) : lock.error();
+    }
+    TellNotSaved(notSaved);
 }
 
-void HallOfFame::Write(const FameFile::Tables& tables)
+QString HallOfFame::Write(const FameFile::Tables& tables)
 {
     QString error;
-    if (!FameFile::Save(FileName, tables, error))
-        TellNotSaved(error);
+    if (!FameFile::Save(FileName, tables, error, m_encoding) && error.isEmpty())
+        error = QStringLiteral("unknown error");
+    return error;
 }
 
 void HallOfFame::TellNotSaved(const QString& why)
 {
+    if (why.isEmpty())
+        return;
     m_drill.platform().MsgBox(
         QStringLiteral("The Hall of Fame could not be saved: %1. The file %2 is left as it was.")
             .arg(why, FileName));
@@ -82,15 +94,8 @@ void HallOfFame::AddtoFame()
         d.NextSound = d.BadSound;
     m_drill.PlaySound();
 
-    FameTable* table = TableOfLength();
-    if (!table)
-        return;
     const QString score = display.text(Field::Score);
-    const auto rank = std::find_if(table->begin(), table->end(), [&](const FameEntry& entry) {
-        return LeadingValue(score) > LeadingValue(entry.score) ||
-               entry.score == QStringLiteral("None");
-    });
-    if (rank == table->end())
+    if (!RankOf(score))
         return;
 
     const QString name = m_drill.platform().InputBox(
@@ -103,7 +108,34 @@ void HallOfFame::AddtoFame()
             operation = OperationName(candidate);
     }
 
-    std::move_backward(rank, table->end() - 1, table->end());
-    *rank = {name, operation, score};
-    SaveFame();
+    // The player may have taken a while over the name: what another game in this folder saved
+    // meanwhile is read now, and nothing can come between this reading and the writing. The lock
+    // is let go before any message, which waits for the player.
+    QString notSaved;
+    {
+        const DataFile::FolderLock lock(FileName);
+        if (lock.held())
+            LoadFame();
+        FameEntry* rank = RankOf(score);
+        if (!rank)
+            return;
+        FameTable& table = *TableOfLength();
+        const auto at = table.begin() + (rank - table.data());
+        std::move_backward(at, table.end() - 1, table.end());
+        *at = {name, operation, score};
+        notSaved = lock.held() ? SaveTables() : lock.error();
+    }
+    TellNotSaved(notSaved);
+}
+
+FameEntry* HallOfFame::RankOf(const QString& score)
+{
+    FameTable* table = TableOfLength();
+    if (!table)
+        return nullptr;
+    const auto rank = std::find_if(table->begin(), table->end(), [&](const FameEntry& entry) {
+        return LeadingValue(score) > LeadingValue(entry.score) ||
+               entry.score == QStringLiteral("None");
+    });
+    return rank == table->end() ? nullptr : &*rank;
 }

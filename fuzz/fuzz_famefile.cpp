@@ -1,32 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the reader of "fame.dat": any bytes must read as the three tables of ten places, each a
-// free place or an entry the game could have written; written again they make 30 lines of three
-// quoted fields, which read back to the same texts (but for a double quote in a name, which is
-// written as an apostrophe).
+// free place or three fields as the file holds them; written again in the encoding they were read
+// in, they make 30 lines of three quoted fields, which read back to the same texts (but for a
+// double quote in a field, which is written as an apostrophe).
 #include "FameFile.h"
 #include "FuzzInput.h"
 
-#include "Operation.h"
 #include <QList>
-
-#include "Conversions.h"
-
-#include <algorithm>
 
 namespace {
 
-bool IsOperationName(const QString& text)
-{
-    return std::any_of(std::begin(AllOperations), std::end(AllOperations),
-                       [&](Operation operation) { return OperationName(operation) == text; });
-}
-
-// The tables with every double quote of a name written as an apostrophe.
+// The tables with every double quote of a field written as an apostrophe.
 FameFile::Tables AsWritten(FameFile::Tables tables)
 {
     for (FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300})
         for (FameEntry& entry : *table)
-            entry.name.replace(u'"', u'\'');
+            for (QString* field : {&entry.name, &entry.operation, &entry.score})
+                field->replace(u'"', u'\'');
     return tables;
 }
 
@@ -34,19 +24,18 @@ FameFile::Tables AsWritten(FameFile::Tables tables)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const FameFile::Tables tables =
-        FameFile::Parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    const QString none = QStringLiteral("None");
+    FileText::Encoding encoding;
+    const FameFile::Tables tables = FameFile::Parse(
+        QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &encoding);
     for (const FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300}) {
         for (const FameEntry& entry : *table) {
-            Require(entry.operation == none || IsOperationName(entry.operation),
-                    "an entry names an operation of the game", entry.operation);
-            Require(entry.score == none || Conversions::StrictNumber(entry.score).has_value(),
-                    "an entry's score is a number", entry.score);
+            for (const QString* field : {&entry.name, &entry.operation, &entry.score})
+                Require(!field->contains(u'\r') && !field->contains(u'\n'),
+                        "a field holds no line end", *field);
         }
     }
 
-    const QByteArray written = FameFile::Format(tables);
+    const QByteArray written = FameFile::Format(tables, encoding);
     const QList<QByteArray> lines = written.split('\n');
     Require(lines.size() == 31 && lines.back().isEmpty(), "30 lines are written");
     for (qsizetype line = 0; line < 30; ++line) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the reader of "soundset.dat": any bytes must read as the six sound settings, the lines
 // the bytes lack taking the defaults; written again they make six lines ended by CR LF, which
-// read back to the same texts.
+// read back to the same texts, in the encoding the bytes were read in.
 #include "FuzzInput.h"
 
 #include "SoundSetFile.h"
@@ -13,11 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  QStringLiteral("i.wav"), QStringLiteral("b.wav"),
                                  QStringLiteral("o.wav"), QStringLiteral("p.wav")};
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const SoundSettings settings = SoundSetFile::Read(bytes, defaults);
-    if (bytes.count('\n') < 5)
+    FileText::Encoding encoding;
+    const SoundSettings settings = SoundSetFile::Read(bytes, defaults, &encoding);
+    // Line ends: CR LF, LF or CR.
+    const qsizetype lineEnds = bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n");
+    if (lineEnds < 5)
         Require(settings.Sound100 == defaults.Sound100, "a missing last line keeps its default");
 
-    const QByteArray written = SoundSetFile::Write(settings);
+    const QByteArray written = SoundSetFile::Write(settings, encoding);
     Require(written.count('\n') == 6 && written.endsWith("\r\n"), "six lines are written");
     for (const QByteArray& line : written.split('\n').mid(0, 6))
         Require(line.endsWith('\r'), "each line ends with CR LF");

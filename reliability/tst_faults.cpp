@@ -4,6 +4,7 @@
 #include "GameSounds.h"
 #include "HallOfFame.h"
 #include "KillWhileSaving.h"
+#include "NamedPipe.h"
 #include "ScriptedPlayer.h"
 #include "SmallFilesystem.h"
 #include "SoundSetFile.h"
@@ -19,15 +20,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Field = GameDisplay::Field;
 
-// The game's two files under faults: a folder it may not write to, a disk that fills during a
-// save, a process killed while saving, and each file replaced by a folder, by a very large file or
-// by a file it may not read. The game must tell the player what it could not save, go on, and
-// leave the files whole.
+// The game's two files under faults: a folder and files it may not write to, a disk that fills
+// during a save, a process killed while saving, and each file replaced by a folder, by a very
+// large file, by a file it may not read or by a named pipe. The game must tell the player what it
+// could not save, go on, and leave the files whole.
 class tst_Faults : public QObject
 {
     Q_OBJECT
@@ -46,6 +49,8 @@ public:
         LargeOneLine,
         LargeManyLines,
         Unreadable,
+        NamedPipe,
+        LinkToDevZero,
     };
     Q_ENUM(Replacement)
 
@@ -55,6 +60,7 @@ private slots:
     void killedWhileSavingTheSoundSettings();
     void replacedFile_data();
     void replacedFile();
+    void folderNameNotUtf8();
 };
 
 namespace {
@@ -130,7 +136,7 @@ SoundSettings OldSoundSettings()
 void tst_Faults::failedSavesLoseNothing_data()
 {
     QTest::addColumn<Fault>("fault");
-    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder;
+    QTest::newRow("read-only folder and files") << Fault::ReadOnlyFolder;
     QTest::newRow("full filesystem") << Fault::FullFilesystem;
     QTest::newRow("writes failing past 64 bytes") << Fault::WriteLimit;
 }
@@ -163,6 +169,10 @@ void tst_Faults::failedSavesLoseNothing()
         std::optional<FullDisk> writeLimit;
         switch (fault) {
         case Fault::ReadOnlyFolder:
+            // A writable file in a read-only folder is rewritten in place: only read-only files
+            // cannot be saved.
+            for (const QString& file : files)
+                QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
             // Root writes past permission bits: without those rights it is held to them.
             if (FolderTakesFiles())
@@ -185,6 +195,8 @@ void tst_Faults::failedSavesLoseNothing()
         game.SaveSoundSettings(true);
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString& file : files)
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     if (filesystem)
         QVERIFY(filesystem->MakeRoom());
 
@@ -248,6 +260,8 @@ void tst_Faults::replacedFile_data()
         QTest::addRow("%s 40 MB in one line", name.data()) << file << Replacement::LargeOneLine;
         QTest::addRow("%s 40 MB of lines", name.data()) << file << Replacement::LargeManyLines;
         QTest::addRow("%s without read permission", name.data()) << file << Replacement::Unreadable;
+        QTest::addRow("%s a named pipe", name.data()) << file << Replacement::NamedPipe;
+        QTest::addRow("%s a link to /dev/zero", name.data()) << file << Replacement::LinkToDevZero;
     }
 }
 
@@ -264,6 +278,7 @@ void tst_Faults::replacedFile()
     QTemporaryDir folder;
     Game game(folder.path());
     std::optional<Unprivileged> unprivileged;
+    std::optional<NamedPipe> pipe;
     QByteArray before;
     switch (replacement) {
     case Replacement::Folder:
@@ -289,6 +304,13 @@ void tst_Faults::replacedFile()
         if (!ReadBytes(file).isEmpty())
             QSKIP("This process reads files without read permission");
         break;
+    case Replacement::NamedPipe:
+        pipe.emplace(file);
+        QVERIFY(pipe->made());
+        break;
+    case Replacement::LinkToDevZero:
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        break;
     }
 
     QElapsedTimer took;
@@ -306,7 +328,7 @@ void tst_Faults::replacedFile()
         QPointer<frmSoundSet> window = new frmSoundSet(game.decl, game.platform);
         const SoundSettings defaults = GameSounds::Defaults(GameSounds::Folder());
         const bool on =
-            replacement != Replacement::Folder && replacement != Replacement::Unreadable;
+            replacement == Replacement::LargeOneLine || replacement == Replacement::LargeManyLines;
         QCOMPARE(window->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->isChecked(), on);
         const QString correct = window->findChild<QLineEdit*>(QStringLiteral("txtCorrect"))->text();
         // A path far beyond any the system takes: the box shows as much of it as a line box
@@ -323,6 +345,22 @@ void tst_Faults::replacedFile()
     qInfo("Read and saved again in %lld ms", took.elapsed());
     unprivileged.reset();
 
+    // A named pipe is never read as a file, nor replaced: the player is told on saving.
+    if (replacement == Replacement::NamedPipe) {
+        QCOMPARE(game.platform.messages.size(), 1);
+        QVERIFY2(game.platform.messages[0].contains("could not be saved"),
+                 qPrintable(game.platform.messages[0]));
+        QVERIFY(pipe->stands());
+        return;
+    }
+    // Nor is an endless device, nor replaced.
+    if (replacement == Replacement::LinkToDevZero) {
+        QCOMPARE(game.platform.messages.size(), 1);
+        QVERIFY2(game.platform.messages[0].contains("could not be saved"),
+                 qPrintable(game.platform.messages[0]));
+        QCOMPARE(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
+        return;
+    }
     if (replacement == Replacement::Folder) {
         QCOMPARE(game.platform.messages.size(), 1);
         qInfo("Told: %s", qPrintable(game.platform.messages[0]));
@@ -346,6 +384,37 @@ void tst_Faults::replacedFile()
         QCOMPARE(FameFile::Format(FameFile::Parse(after)), after);
     else
         QCOMPARE(SoundSetFile::Write(SoundSetFile::Read(after, {})), after);
+}
+
+// Paths are bytes: a game started in a folder whose name is not valid UTF-8 (0xE9 is the
+// Windows-1252 and Latin-1 byte for "\u00e9") saves both files there.
+void tst_Faults::folderNameNotUtf8()
+{
+    QTemporaryDir root;
+    const QByteArray folder = QFile::encodeName(root.path()) + "/Jos\xe9";
+    QCOMPARE(mkdir(folder.constData(), 0700), 0);
+    char* previous = getcwd(nullptr, 0);
+    QVERIFY(previous);
+    QCOMPARE(chdir(folder.constData()), 0);
+    QStringList messages;
+    {
+        Game game(QStringLiteral("."));
+        QVERIFY(WriteBytes(FameDat, FameFile::Format(OldTables())));
+        QVERIFY(WriteBytes(SoundSetFile::FileName, SoundSetFile::Write(LongSoundSettings())));
+        game.PlayTimedGame(QStringLiteral("Ann"));
+        game.SaveSoundSettings(true);
+        messages = game.platform.messages;
+    }
+    const QByteArray fame = ReadBytes(FameDat);
+    const QByteArray sound = ReadBytes(SoundSetFile::FileName);
+    QCOMPARE(chdir(previous), 0);
+    std::free(previous);
+
+    QCOMPARE(messages, QStringList());
+    FameFile::Tables expected = OldTables();
+    expected.Fame60[2] = {QStringLiteral("Ann"), QStringLiteral("Addition"), QStringLiteral("640")};
+    QCOMPARE(FameFile::Parse(fame), expected);
+    QCOMPARE(SoundSetFile::Read(sound, {}).SoundOnOff, QStringLiteral("On"));
 }
 
 QTEST_MAIN(tst_Faults)

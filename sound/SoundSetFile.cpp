@@ -2,11 +2,8 @@
 
 #include "SoundSetFile.h"
 
+#include "DataFile.h"
 #include "SaveInOneStep.h"
-
-#include <QFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <array>
 
@@ -22,46 +19,57 @@ constexpr std::array<QString SoundSettings::*, 6> Lines{
 
 } // namespace
 
-SoundSettings Read(const QByteArray& bytes, const SoundSettings& defaults)
+SoundSettings Read(const QByteArray& bytes, const SoundSettings& defaults,
+                   FileText::Encoding* encoding)
 {
     SoundSettings settings = defaults;
-    QStringDecoder decode(QStringConverter::System, QStringConverter::Flag::Stateless);
+    FileText::Decoded decoded = FileText::Decode(bytes);
+    if (encoding)
+        *encoding = decoded.encoding;
+    const QString text = std::move(decoded.text);
     qsizetype start = 0;
     for (QString SoundSettings::*line : Lines) {
-        if (start >= bytes.size())
+        if (start >= text.size())
             break;
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView text = QByteArrayView(bytes).sliced(start, end - start);
-        if (text.endsWith('\r'))
-            text.chop(1);
-        settings.*line = decode(text);
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        settings.*line = text.mid(start, end - start);
         start = end + 1;
+        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n')
+            ++start;
     }
     return settings;
 }
 
-QByteArray Write(const SoundSettings& settings)
+QByteArray Write(const SoundSettings& settings, const FileText::Encoding& encoding)
 {
-    QStringEncoder encode(QStringConverter::System, QStringConverter::Flag::Stateless);
-    QByteArray bytes;
+    QString text;
     for (QString SoundSettings::*line : Lines)
-        bytes += encode(settings.*line) + "\r\n";
-    return bytes;
+        text += settings.*line + QStringLiteral("\r\n");
+    return FileText::Encode(text, encoding);
 }
 
-SoundSettings Load(const QString& path, const SoundSettings& defaults)
+SoundSettings Load(const QString& path, const SoundSettings& defaults, FileText::Encoding* encoding)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const DataFile::Contents file = DataFile::Read(path);
+    if (encoding)
+        *encoding = FileText::LocaleEncoding();
+    if (!file.error.isEmpty())
         return defaults;
-    return Read(file.readAll(), defaults);
+    return Read(file.bytes, defaults, encoding);
 }
 
-bool Save(const QString& path, const SoundSettings& settings, QString* error)
+bool Save(const QString& path, const SoundSettings& settings, QString* error,
+          const FileText::Encoding& encoding)
 {
-    return SaveInOneStep(path, Write(settings), error);
+    const DataFile::FolderLock lock(path);
+    if (!lock.held()) {
+        if (error)
+            *error = lock.error();
+        return false;
+    }
+    return SaveInOneStep(path, Write(settings, encoding), error);
 }
 
 } // namespace SoundSetFile

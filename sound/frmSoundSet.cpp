@@ -84,8 +84,8 @@ void frmSoundSet::UpdateSound()
 
 void frmSoundSet::Form_Load()
 {
-    const SoundSettings file =
-        SoundSetFile::Load(SoundSetFile::FileName, GameSounds::Defaults(GameSounds::Folder()));
+    const SoundSettings file = SoundSetFile::Load(
+        SoundSetFile::FileName, GameSounds::Defaults(GameSounds::Folder()), &m_encoding);
     if (file.SoundOnOff == QStringLiteral("On"))
         chkSoundOnOff->setChecked(true);
     else if (file.SoundOnOff == QStringLiteral("Off"))
@@ -100,7 +100,7 @@ void frmSoundSet::Form_Load()
 void frmSoundSet::cmdDone_Click()
 {
     QString error;
-    if (!SoundSetFile::Save(SoundSetFile::FileName, Shown(), &error))
+    if (!SoundSetFile::Save(SoundSetFile::FileName, Shown(), &error, m_encoding))
         m_platform.MsgBox(QStringLiteral("The sound settings could not be saved (%1). They apply "
                                          "until the game is closed.")
                               .arg(error));

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "FileText.h"
 #include "Platform.h"
 #include "SoundSettings.h"
 #include "modDeclarations.h"
@@ -34,6 +35,8 @@ private:
 
     modDeclarations& m_declarations;
     Platform& m_platform;
+    // The encoding the file was read in, and is written back in.
+    FileText::Encoding m_encoding;
 
     QLineEdit* txtCorrect;
     QLineEdit* txtIncorrect;

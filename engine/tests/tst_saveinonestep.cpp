@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
 #include <optional>
+#include <utime.h>
 
 class tst_SaveInOneStep : public QObject
 {
@@ -17,6 +20,8 @@ class tst_SaveInOneStep : public QObject
 private slots:
     void save_data();
     void save();
+    void leftoversOfEarlierSaves_data();
+    void leftoversOfEarlierSaves();
 };
 
 void tst_SaveInOneStep::save_data()
@@ -68,6 +73,62 @@ void tst_SaveInOneStep::save()
     // Nothing half-written is left beside it.
     const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, (saved || !before.isEmpty()) ? QStringList{"table.dat"} : QStringList{});
+}
+
+void tst_SaveInOneStep::leftoversOfEarlierSaves_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("old");
+    QTest::addColumn<bool>("removed");
+    // Names that this game's saves and the ones before them gave their temporary files.
+    QTest::newRow("a leftover") << "table.dat.aB3xYz" << false << true << true;
+    QTest::newRow("letters only") << "table.dat.QwErTy" << false << true << true;
+    QTest::newRow("a leftover of a save under way")
+        << "table.dat.aB3xYz" << false << false << false;
+    // Names that people give their own copies.
+    QTest::newRow("small letters") << "table.dat.backup" << false << true << false;
+    QTest::newRow("a capitalised word") << "table.dat.Before" << false << true << false;
+    QTest::newRow("capitals") << "table.dat.COPY01" << false << true << false;
+    QTest::newRow("digits") << "table.dat.202401" << false << true << false;
+    QTest::newRow("seven letters") << "table.dat.aB3xYzQ" << false << true << false;
+    QTest::newRow("another file's") << "other.dat.aB3xYz" << false << true << false;
+    QTest::newRow("a folder") << "table.dat.aB3xYz" << true << true << false;
+}
+
+// A kill between the two steps of a save leaves the temporary file behind; the next save clears
+// such files of the game's own, and no other file.
+void tst_SaveInOneStep::leftoversOfEarlierSaves()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QFETCH(bool, old);
+    QFETCH(bool, removed);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.dat"));
+    const QString leftover = dir.filePath(name);
+    if (folder) {
+        QVERIFY(QDir().mkdir(leftover));
+    } else {
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old lines\r\n") > 0);
+    }
+    if (old) {
+        const utimbuf anHourAgo{time(nullptr) - 3600, time(nullptr) - 3600};
+        QCOMPARE(utime(QFile::encodeName(leftover).constData(), &anHourAgo), 0);
+    }
+
+    QString error;
+    QVERIFY2(SaveInOneStep(path, "new lines\r\n", &error), qPrintable(error));
+
+    QCOMPARE(QFileInfo::exists(leftover), !removed);
+    QStringList expected{QStringLiteral("table.dat")};
+    if (!removed)
+        expected << name;
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(tst_SaveInOneStep)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "DataFile.h"
 #include "FameTesting.h"
 #include "FullDisk.h"
 #include "HallOfFame.h"
@@ -22,11 +23,17 @@ private slots:
     void rankAndShift();
     void entryFields_data();
     void entryFields();
+    void foreignEntriesAreKept_data();
+    void foreignEntriesAreKept();
+    void eightBitFile_data();
+    void eightBitFile();
     void ratingSound_data();
     void ratingSound();
     void clearFame();
     void failedSave_data();
     void failedSave();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
     void unreadableFileIsLeftAsItWas();
 };
 
@@ -53,7 +60,7 @@ void tst_FameEntry::loadFameLeavesTheFileAlone_data()
     QTest::newRow("no file") << false << QByteArray() << QStringList();
     QTest::newRow("empty file") << true << QByteArray() << QStringList();
     QTest::newRow("garbage") << true << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
-                             << QStringList();
+                             << QStringList{u"60/1=\u2030PNG|\u001a|"_qs + QString(3, QChar(0))};
     QTest::newRow("damaged after two entries")
         << true
         << QByteArray("\"Ann\",\"Addition\",\"5\"\n\"Bob\",\"Division\",\"4\"\n\"Cy\",\"Div")
@@ -203,6 +210,99 @@ void tst_FameEntry::entryFields()
     QCOMPARE(game.tables(), after);
 }
 
+void tst_FameEntry::foreignEntriesAreKept_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<int>("rank");
+    // By their leading values the stored scores rank 900, 1 ("1,600"), 0 ("lots") and 0.
+    QTest::newRow("above all") << "1000" << 1;
+    QTest::newRow("above a score of leading value 1") << "5" << 2;
+    QTest::newRow("tied with it, below") << "1" << 3;
+    QTest::newRow("0, into the first free place") << "0" << 5;
+}
+
+// Entries that the game could not have written (an operation it does not know, a score that is
+// not a plain number) are places like any other: ranked by their scores' leading values, and
+// written back as they stood.
+void tst_FameEntry::foreignEntriesAreKept()
+{
+    QFETCH(QString, score);
+    QFETCH(int, rank);
+    const QList<QByteArray> stored{
+        R"("Yo","Juggling","900")",
+        R"("Zed","multiplication","1,600")",
+        R"("Xi","Division","lots")",
+        R"("Wu","None","0")",
+    };
+    const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
+    FameFixture game;
+    QVERIFY(WriteBytes("fame.dat", stored.join("\r\n") + "\r\n" + freeLine.repeated(26)));
+    game.ranOut(60, "+", " 80%", score, "Ann");
+
+    HallOfFame(game.drill).AddtoFame();
+
+    QList<QByteArray> lines = stored;
+    lines.insert(rank - 1, QByteArray(R"("Ann","Addition",")") + score.toLatin1() + '"');
+    QCOMPARE(game.fameBytes(), lines.join("\r\n") + "\r\n" + freeLine.repeated(25));
+}
+
+void tst_FameEntry::eightBitFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("written");
+    const QByteArray file = ReadBytes(QStringLiteral(":/fixtures/eight-bit.dat"));
+    if (file.isEmpty())
+        qFatal("The fixture eight-bit.dat is missing");
+    const QByteArray jose = R"("Jos)"
+                            "\xe9"
+                            R"(","Multiplication","1600")"
+                            "\r\n";
+    const QByteArray renee = R"("Ren)"
+                             "\xe9"
+                             R"(e","Addition","900")"
+                             "\r\n";
+    QVERIFY(file.startsWith(jose + renee));
+    const QByteArray rest = file.mid(jose.size() + renee.size());
+    const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
+    QTest::newRow("a name Windows-1252 holds") << u"Zo\u00eb"_qs
+                                               << jose +
+                                                      R"("Zo)"
+                                                      "\xeb"
+                                                      R"(","Addition","1000")"
+                                                      "\r\n" +
+                                                      renee + rest.mid(freeLine.size());
+    QTest::newRow("a name Windows-1252 lacks")
+        << u"\u0141ukasz"_qs
+        << QByteArray(jose +
+                      "\"\xc5\x81ukasz\",\"Addition\",\"1000\""
+                      "\r\n" +
+                      renee + rest.mid(freeLine.size()))
+               .replace("\xe9", "\xc3\xa9");
+}
+
+// A Hall of Fame written in an 8-bit code page, as one carried over from another system: its
+// names show their letters, and every entry that the game does not change keeps its bytes; a new
+// name that the code page cannot hold puts the whole file in UTF-8, so that every name keeps its
+// letters.
+void tst_FameEntry::eightBitFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, written);
+    FameFixture game;
+    QVERIFY(WriteBytes("fame.dat", ReadBytes(QStringLiteral(":/fixtures/eight-bit.dat"))));
+    game.ranOut(60, "+", " 80%", "1000", name);
+    HallOfFame fame(game.drill);
+    fame.LoadFame();
+    QCOMPARE(game.decl.Fame60[0].name, u"Jos\u00e9"_qs);
+
+    fame.AddtoFame();
+
+    QCOMPARE(game.fameBytes(), written);
+    QCOMPARE(game.decl.Fame60[1].name, name);
+    fame.LoadFame();
+    QCOMPARE(game.decl.Fame60[2].name, u"Ren\u00e9e"_qs);
+}
+
 void tst_FameEntry::ratingSound_data()
 {
     QTest::addColumn<QString>("percent");
@@ -258,50 +358,27 @@ void tst_FameEntry::clearFame()
 
 void tst_FameEntry::failedSave_data()
 {
-    QTest::addColumn<bool>("readOnlyFolder");
     QTest::addColumn<bool>("clear");
-    QTest::newRow("disk full, entry") << false << false;
-    QTest::newRow("disk full, clear") << false << true;
-    QTest::newRow("read-only folder, entry") << true << false;
-    QTest::newRow("read-only folder, clear") << true << true;
+    QTest::newRow("disk full, entry") << false;
+    QTest::newRow("disk full, clear") << true;
 }
 
 void tst_FameEntry::failedSave()
 {
-    QFETCH(bool, readOnlyFolder);
     QFETCH(bool, clear);
 
     FameFixture game;
     const FameFile::Tables before = Neighbours();
     QVERIFY(game.writeFame(before));
     game.ranOut(60, "+", " 80%", "800", "Ann");
-
-    // Root writes past permission bits, so it is held to them here.
-    QFile folder(game.folder.path());
-    const QFileDevice::Permissions writable = folder.permissions();
-    if (readOnlyFolder)
-        QVERIFY(folder.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     {
-        std::optional<FullDisk> full;
-        std::optional<Unprivileged> unprivileged;
-        if (readOnlyFolder) {
-            unprivileged.emplace();
-            if (WriteBytes("probe", "x")) {
-                QFile::remove("probe");
-                unprivileged.reset();
-                folder.setPermissions(writable);
-                QSKIP("This user may write into read-only folders");
-            }
-        } else {
-            full.emplace();
-        }
+        FullDisk full;
         HallOfFame fame(game.drill);
         if (clear)
             fame.ClearFame();
         else
             fame.AddtoFame();
     }
-    folder.setPermissions(writable);
 
     QCOMPARE(game.platform.messages.size(), 1);
     QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
@@ -310,6 +387,77 @@ void tst_FameEntry::failedSave()
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
     if (!clear)
         QCOMPARE(game.decl.Fame60[0], (FameEntry{"Ann", "Addition", "800"}));
+}
+
+void tst_FameEntry::readOnlyFolder_data()
+{
+    QTest::addColumn<bool>("readOnlyFile");
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("writable file, entry") << false << false;
+    QTest::newRow("writable file, clear") << false << true;
+    QTest::newRow("read-only file, entry") << true << false;
+    QTest::newRow("read-only file, clear") << true << true;
+}
+
+// In a folder where no new file can be made, a file that may be written is rewritten in place; a
+// file that may not be written is left as it was, and the player is told.
+void tst_FameEntry::readOnlyFolder()
+{
+    QFETCH(bool, readOnlyFile);
+    QFETCH(bool, clear);
+
+    FameFixture game;
+    const FameFile::Tables before = Neighbours();
+    QVERIFY(game.writeFame(before));
+    game.ranOut(60, "+", " 80%", "800", "Ann");
+    if (readOnlyFile)
+        QVERIFY(QFile::setPermissions("fame.dat", QFileDevice::ReadOwner));
+
+    // Root writes past permission bits, so it is held to them here.
+    QFile folder(game.folder.path());
+    const QFileDevice::Permissions writable = folder.permissions();
+    QVERIFY(folder.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // The message waits for the player: another game must not wait for it.
+    bool lockFreeDuringMessage = false;
+    game.platform.onMsgBox = [&] {
+        lockFreeDuringMessage =
+            DataFile::FolderLock("fame.dat", std::chrono::milliseconds(0)).held();
+    };
+    {
+        Unprivileged unprivileged;
+        if (WriteBytes("probe", "x")) {
+            QFile::remove("probe");
+            folder.setPermissions(writable);
+            QSKIP("This user may write into read-only folders");
+        }
+        HallOfFame fame(game.drill);
+        if (clear)
+            fame.ClearFame();
+        else
+            fame.AddtoFame();
+    }
+    folder.setPermissions(writable);
+    QFile::setPermissions("fame.dat", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(lockFreeDuringMessage, readOnlyFile);
+
+    FameFile::Tables saved = before;
+    if (clear) {
+        saved = {};
+    } else {
+        saved.Fame60[1] = saved.Fame60[0];
+        saved.Fame60[0] = {"Ann", "Addition", "800"};
+        QCOMPARE(game.tables(), saved);
+    }
+    if (readOnlyFile) {
+        QCOMPARE(game.platform.messages.size(), 1);
+        QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
+                 qPrintable(game.platform.messages[0]));
+        QCOMPARE(game.fameBytes(), FameFile::Format(before));
+    } else {
+        QCOMPARE(game.platform.messages, QStringList());
+        QCOMPARE(game.fameBytes(), FameFile::Format(saved));
+    }
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
 
 // A file that is there but cannot be read holds entries the game cannot see: a table without them

@@ -140,7 +140,14 @@ void tst_FameFile::preparedFiles_data()
     eleven << "120/1=K|Addition|50";
     QTest::newRow("missing lines") << fixture("missing-lines.dat") << eleven;
 
-    QTest::newRow("garbage") << fixture("garbage.dat") << QStringList();
+    // Any three fields are an entry, whatever they hold. These bytes are not valid UTF-8, so they
+    // read as Windows-1252, in which 0x89 is the per mille sign.
+    const QChar nul(0);
+    QTest::newRow("garbage") << fixture("garbage.dat")
+                             << QStringList{u"60/1=\u2030PNG|\u001a|"_qs + QString(3, nul),
+                                            u"60/2=IHDR"_qs + nul + nul + QChar(1) + nul +
+                                                u"[sound]|On|right.wav"_qs,
+                                            "60/3=wrong.wav|x|1"};
     QTest::newRow("empty file") << QByteArray() << QStringList();
     QTest::newRow("blank lines")
         << QByteArray("\r\n\r\n\"Ann\",\"Addition\",\"5\"\r\n \t\n\n\"Bob\",\"Addition\",\"4\"")
@@ -150,14 +157,18 @@ void tst_FameFile::preparedFiles_data()
                              << QStringList{"60/1=Ann|Addition|5", "60/2=Bob|Division|4"};
     QTest::newRow("empty field before a line end")
         << QByteArray("\"Ann\",\"Addition\",\r\n\"Bob\",\"Addition\",\"4\"\r\n")
-        << QStringList{"60/2=Bob|Addition|4"};
+        << QStringList{"60/1=Ann|Addition|", "60/2=Bob|Addition|4"};
+    // Entries the game could not have written are kept as they stand: no one's place is lost.
     QTest::newRow("entries the game cannot have written")
         << QByteArray("\"Ann\",\"Addition\",\"5\"\r\n\"Bob\",\"Juggling\",\"4\"\r\n"
-                      "\"Cy\",\"Division\",\"lots\"\r\n\"Di\",\"Division\",\"3\"\r\n")
-        << QStringList{"60/1=Ann|Addition|5", "60/4=Di|Division|3"};
+                      "\"Cy\",\"Division\",\"lots\"\r\n\"Di\",\"multiplication\",\"1,600\"\r\n"
+                      "\"Ed\",\"None\",\"3\"\r\n\"Fay\",\"Addition\",\"None\"\r\n")
+        << QStringList{"60/1=Ann|Addition|5",   "60/2=Bob|Juggling|4",
+                       "60/3=Cy|Division|lots", "60/4=Di|multiplication|1,600",
+                       "60/5=Ed|None|3",        "60/6=Fay|Addition|None"};
     QTest::newRow("a line with four fields shifts the rest")
         << QByteArray("\"Ann\",\"Addition\",\"5\",\"x\"\r\n\"Bob\",\"Addition\",\"4\"\r\n")
-        << QStringList{"60/1=Ann|Addition|5"};
+        << QStringList{"60/1=Ann|Addition|5", "60/2=x|Bob|Addition"};
     QTest::newRow("entry cut off by the end")
         << QByteArray("\"Ann\",\"Addition\",\"5\"\r\n\"Bob\",\"Addition\"")
         << QStringList{"60/1=Ann|Addition|5"};

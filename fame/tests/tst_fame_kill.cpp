@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <ctime>
+#include <utime.h>
+
 // A process that saves the Hall of Fame without pause is killed at random moments, over and over;
 // every time, the file must hold all 30 lines of either what was there before or what was being
 // saved.
@@ -38,6 +41,17 @@ void tst_FameKill::killedWhileSaving()
     qInfo("%d kills: the full tables found %d times, the cleared ones %d times", Kills, fullFound,
           Kills - fullFound);
     QVERIFY(fullFound > 0 && fullFound < Kills);
+
+    // Kills between the two steps of a save leave temporary files behind; once they are old, the
+    // next save clears them.
+    const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    qInfo("The kills left %lld temporary files", left.size() - 1);
+    const utimbuf anHourAgo{time(nullptr) - 3600, time(nullptr) - 3600};
+    for (const QString& name : left)
+        QCOMPARE(utime(QFile::encodeName(folder.filePath(name)).constData(), &anHourAgo), 0);
+    QString error;
+    QVERIFY2(FameFile::Save(path, ClearedTables(), error), qPrintable(error));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
 
 QTEST_GUILESS_MAIN(tst_FameKill)

@@ -23,6 +23,8 @@ private slots:
     void lines();
     void opensOnFreePlaces_data();
     void opensOnFreePlaces();
+    void showsEveryEntryAsStored_data();
+    void showsEveryEntryAsStored();
     void reopensOnThe60SecondTable();
     void clearEmptiesEveryTableAndKeepsTheChoice();
     void optionRereadsTheFile();
@@ -199,6 +201,33 @@ void tst_FameWindow::opensOnFreePlaces()
     QVERIFY(Chosen(window, "opt60"));
     QCOMPARE(Shown(window), QStringList(FameRanks, "None|None|None"));
     QCOMPARE(QFileInfo::exists("fame.dat"), cleared);
+}
+
+void tst_FameWindow::showsEveryEntryAsStored_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("rows");
+    const QByteArray freeLines = QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(27);
+    QTest::newRow("entries the game could not have written")
+        << QByteArray("\"Di\",\"multiplication\",\"1,600\"\r\n\"Ed\",\"Juggling\",\"lots\"\r\n"
+                      "\"Flo\",\"None\",\"7\"\r\n") +
+               freeLines
+        << QStringList{"Di|multiplication|1,600", "Ed|Juggling|lots", "Flo|None|7"};
+    QTest::newRow("names in an 8-bit code page")
+        << ReadBytes(QStringLiteral(":/fixtures/eight-bit.dat"))
+        << QStringList{u"Jos\u00e9|Multiplication|1600"_qs, u"Ren\u00e9e|Addition|900"_qs};
+}
+
+void tst_FameWindow::showsEveryEntryAsStored()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, rows);
+    FameFixture game;
+    QVERIFY(WriteBytes("fame.dat", file));
+    frmHallofFame window(game.drill);
+    while (rows.size() < FameRanks)
+        rows << "None|None|None";
+    QCOMPARE(Shown(window), rows);
 }
 
 void tst_FameWindow::reopensOnThe60SecondTable()

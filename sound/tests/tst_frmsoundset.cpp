@@ -39,6 +39,8 @@ private slots:
     void loadsTheFile();
     void doneSavesAndAppliesAtOnce();
     void doneKeepsEveryByteOfAPath();
+    void doneWritesOffAfterALowerCaseOn();
+    void doneKeepsTheBytesOfAnEightBitFile();
     void leavingWithoutDoneDropsTheEdits_data();
     void leavingWithoutDoneDropsTheEdits();
     void keepsWhatItHoldsWhileItExists();
@@ -260,6 +262,31 @@ void tst_frmSoundSet::doneKeepsEveryByteOfAPath()
     QCOMPARE(FileNow(), file);
     QCOMPARE(m_decl.CorrectSound,
              QStringLiteral(" C:\\My Waves\\\"yes\", it's \u00e9t\u00e9.wav "));
+}
+
+// "on" is not "On": the box stays unchecked, and Done saves what it shows.
+void tst_frmSoundSet::doneWritesOffAfterALowerCaseOn()
+{
+    QVERIFY(WriteBytes(SoundSetFile::FileName, "on\r\na\r\nb\r\nc\r\nd\r\ne\r\n"));
+    open();
+    QVERIFY(!checked());
+    click("cmdDone");
+    QCOMPARE(FileNow(), QByteArray("Off\r\na\r\nb\r\nc\r\nd\r\ne\r\n"));
+    QCOMPARE(m_decl.SoundOnOff, QStringLiteral("Off"));
+}
+
+// A file written in an 8-bit code page (0xE9 is "\u00e9" in Windows-1252): the path shows its
+// letters, and Done writes every byte back as it was.
+void tst_frmSoundSet::doneKeepsTheBytesOfAnEightBitFile()
+{
+    const QByteArray file = ReadBytes(QStringLiteral(":/fixtures/eight-bit.dat"));
+    QVERIFY(!file.isEmpty());
+    QVERIFY(WriteBytes(SoundSetFile::FileName, file));
+    open();
+    QCOMPARE(text("txtCorrect"), u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
+    click("cmdDone");
+    QCOMPARE(FileNow(), file);
+    QCOMPARE(m_decl.CorrectSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
 }
 
 void tst_frmSoundSet::leavingWithoutDoneDropsTheEdits_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "GameSounds.h"
+#include "NamedPipe.h"
 #include "SoundSetFile.h"
 #include "SoundSettingsPrinting.h"
 #include "TestFiles.h"
@@ -23,9 +24,12 @@ private slots:
     void read();
     void writeEndsEachLineWithCrLf();
     void roundTripKeepsEveryByte();
+    void eightBitFiles_data();
+    void eightBitFiles();
     void loadFallsBackToTheDefaults_data();
     void loadFallsBackToTheDefaults();
     void saveReplacesTheFile();
+    void saveInAReadOnlyFolder();
     void failedSaveKeepsWhatWasThere_data();
     void failedSaveKeepsWhatWasThere();
     void gameSoundsFolder_data();
@@ -48,6 +52,10 @@ void tst_SoundSetFile::read_data()
     QTest::newRow("six lines") << QByteArray("On\r\nc.wav\r\ni.wav\r\nb.wav\r\no.wav\r\np.wav\r\n")
                                << six;
     QTest::newRow("LF only") << QByteArray("On\nc.wav\ni.wav\nb.wav\no.wav\np.wav\n") << six;
+    QTest::newRow("CR only") << QByteArray("On\rc.wav\ri.wav\rb.wav\ro.wav\rp.wav\r") << six;
+    QTest::newRow("CR, LF and CR LF mixed")
+        << QByteArray("On\rc.wav\r\ni.wav\nb.wav\r\ro.wav\np.wav")
+        << SoundSettings{"On", "c.wav", "i.wav", "b.wav", "", "o.wav"};
     QTest::newRow("no end after the last line")
         << QByteArray("On\r\nc.wav\r\ni.wav\r\nb.wav\r\no.wav\r\np.wav") << six;
     QTest::newRow("lines after the sixth")
@@ -85,20 +93,65 @@ void tst_SoundSetFile::roundTripKeepsEveryByte()
     QCOMPARE(SoundSetFile::Write(SoundSetFile::Read(bytes, Defaults)), bytes);
 }
 
+// Bytes that are not valid UTF-8, as in a file from an 8-bit system (0xE9 is "\u00e9" in
+// Windows-1252), read as Windows-1252 and are written back as they were; a path with a letter
+// that Windows-1252 lacks puts the whole file in UTF-8, so that every path keeps its letters.
+void tst_SoundSetFile::eightBitFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("correct");
+    QTest::addColumn<QString>("newBad");
+    QTest::addColumn<QByteArray>("written");
+    const QByteArray file = ReadBytes(QStringLiteral(":/fixtures/eight-bit.dat"));
+    if (file.isEmpty())
+        qFatal("The fixture eight-bit.dat is missing");
+    const QString correct = u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs;
+    QTest::newRow("unchanged") << file << correct << QString() << file;
+    QTest::newRow("a new path Windows-1252 holds")
+        << file << correct << u"/sons/d\u00e9j\u00e0 \u20ac.wav"_qs
+        << QByteArray(file).replace("bad.wav", "/sons/d\xe9j\xe0 \x80.wav");
+    QTest::newRow("a new path Windows-1252 lacks") << file << correct << u"/sons/\u017bak.wav"_qs
+                                                   << QByteArray(file)
+                                                          .replace("bad.wav", "/sons/\xc5\xbb"
+                                                                              "ak.wav")
+                                                          .replace("\xe9", "\xc3\xa9");
+}
+
+void tst_SoundSetFile::eightBitFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, correct);
+    QFETCH(QString, newBad);
+    QFETCH(QByteArray, written);
+    FileText::Encoding encoding;
+    SoundSettings settings = SoundSetFile::Read(bytes, Defaults, &encoding);
+    QCOMPARE(settings.CorrectSound, correct);
+    QCOMPARE(encoding.kind, FileText::Encoding::Kind::Windows1252);
+    if (!newBad.isEmpty())
+        settings.BadSound = newBad;
+    QCOMPARE(SoundSetFile::Write(settings, encoding), written);
+}
+
 void tst_SoundSetFile::loadFallsBackToTheDefaults_data()
 {
-    QTest::addColumn<bool>("aFolder");
-    QTest::newRow("no file") << false;
-    QTest::newRow("a folder in its place") << true;
+    QTest::addColumn<QString>("inItsPlace");
+    QTest::newRow("no file") << "";
+    QTest::newRow("a folder in its place") << "folder";
+    QTest::newRow("a named pipe in its place") << "pipe";
 }
 
 void tst_SoundSetFile::loadFallsBackToTheDefaults()
 {
-    QFETCH(bool, aFolder);
+    QFETCH(QString, inItsPlace);
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
-    if (aFolder)
+    std::optional<NamedPipe> pipe;
+    if (inItsPlace == QStringLiteral("folder"))
         QVERIFY(QDir().mkdir(path));
+    if (inItsPlace == QStringLiteral("pipe")) {
+        pipe.emplace(path);
+        QVERIFY(pipe->made());
+    }
     QCOMPARE(SoundSetFile::Load(path, Defaults), Defaults);
 }
 
@@ -116,11 +169,39 @@ void tst_SoundSetFile::saveReplacesTheFile()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{SoundSetFile::FileName});
 }
 
+// In a folder where no new file can be made, a file that may be written is rewritten in place.
+void tst_SoundSetFile::saveInAReadOnlyFolder()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(SoundSetFile::FileName);
+    QVERIFY(WriteBytes(path, "On\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\n"));
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    std::optional<Unprivileged> unprivileged;
+    unprivileged.emplace();
+    if (WriteBytes(folder.filePath("probe"), "x")) {
+        unprivileged.reset();
+        QFile::remove(folder.filePath("probe"));
+        QFile::setPermissions(folder.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSKIP("This user writes into read-only folders");
+    }
+    const SoundSettings saved{"Off", "a much longer path than the old one.wav", "", "b", "o", "p"};
+    QString error;
+    const bool done = SoundSetFile::Save(path, saved, &error);
+    unprivileged.reset();
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(done, qPrintable(error));
+    QCOMPARE(ReadBytes(path), SoundSetFile::Write(saved));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{SoundSetFile::FileName});
+}
+
 void tst_SoundSetFile::failedSaveKeepsWhatWasThere_data()
 {
     QTest::addColumn<QString>("where");
     QTest::newRow("a folder in its place") << "folder";
-    QTest::newRow("a read-only folder") << "read-only";
+    QTest::newRow("a named pipe in its place") << "pipe";
+    QTest::newRow("a read-only file in a read-only folder") << "read-only";
 }
 
 void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
@@ -131,10 +212,15 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
     const QByteArray old = "On\r\na\r\nb\r\nc\r\nd\r\ne\r\n";
     // Root writes past permission bits, so it is held to them here.
     std::optional<Unprivileged> unprivileged;
+    std::optional<NamedPipe> pipe;
     if (where == QStringLiteral("folder")) {
         QVERIFY(QDir().mkdir(path));
+    } else if (where == QStringLiteral("pipe")) {
+        pipe.emplace(path);
+        QVERIFY(pipe->made());
     } else {
         QVERIFY(WriteBytes(path, old));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
         unprivileged.emplace();
         if (WriteBytes(folder.filePath("probe"), "x")) {
@@ -151,10 +237,13 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
     unprivileged.reset();
     QVERIFY(!error.isEmpty());
     QCOMPARE(QFileInfo(path).isDir(), where == QStringLiteral("folder"));
-    if (where != QStringLiteral("folder"))
+    if (pipe)
+        QVERIFY(pipe->stands());
+    if (where == QStringLiteral("read-only"))
         QCOMPARE(ReadBytes(path), old);
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
-             where == QStringLiteral("folder") ? 0 : 1);
+    QCOMPARE(QDir(folder.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{SoundSetFile::FileName});
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

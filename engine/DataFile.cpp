@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "DataFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace DataFile {
+
+namespace {
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The folder part of a path's bytes: "." for a bare file name.
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    if (slash == 0)
+        return QByteArrayLiteral("/");
+    return path.left(slash);
+}
+
+} // namespace
+
+Contents Read(const QString& path)
+{
+    Contents contents;
+    const QByteArray native = QFile::encodeName(path);
+    // What is not a regular file is not even opened (opening a device can do more than reading);
+    // what was opened is looked at again below, in case the path changed meanwhile.
+    struct stat named
+    {};
+    if (stat(native.constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        contents.exists = true;
+        contents.error = S_ISDIR(named.st_mode) ? SystemError(EISDIR)
+                                                : QStringLiteral("it is not a regular file");
+        return contents;
+    }
+    const int file = open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        contents.exists = errno != ENOENT && errno != ENOTDIR;
+        if (contents.exists)
+            contents.error = SystemError(errno);
+        return contents;
+    }
+    contents.exists = true;
+    struct stat status
+    {};
+    if (fstat(file, &status) != 0) {
+        contents.error = SystemError(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        contents.error = S_ISDIR(status.st_mode) ? SystemError(EISDIR)
+                                                 : QStringLiteral("it is not a regular file");
+    } else {
+        fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
+        const qsizetype size = qBound<qsizetype>(0, qsizetype(status.st_size), ReadLimit);
+        contents.bytes.resize(size);
+        qsizetype got = 0;
+        for (;;) {
+            if (got == contents.bytes.size()) {
+                // A file that grew since it was looked at is read up to the bound.
+                if (got >= ReadLimit)
+                    break;
+                contents.bytes.resize(qMin(ReadLimit, got + 65536));
+            }
+            const ssize_t part =
+                read(file, contents.bytes.data() + got, std::size_t(contents.bytes.size() - got));
+            if (part < 0 && errno == EINTR)
+                continue;
+            if (part < 0) {
+                contents.error = SystemError(errno);
+                break;
+            }
+            if (part == 0)
+                break;
+            got += part;
+        }
+        contents.bytes.resize(got);
+        if (!contents.error.isEmpty())
+            contents.bytes.clear();
+    }
+    close(file);
+    return contents;
+}
+
+FolderLock::FolderLock(const QString& path, std::chrono::milliseconds longestWait)
+{
+    using namespace std::chrono_literals;
+    const QByteArray folder = FolderOf(QFile::encodeName(path));
+    m_folder = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0)
+        return;
+    const auto giveUp = std::chrono::steady_clock::now() + longestWait;
+    while (flock(m_folder, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return;
+        if (std::chrono::steady_clock::now() > giveUp) {
+            m_error = QStringLiteral("another game kept the folder busy");
+            return;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+FolderLock::~FolderLock()
+{
+    if (m_folder >= 0)
+        close(m_folder);
+}
+
+} // namespace DataFile

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "FileText.h"
+
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <iconv.h>
+#include <langinfo.h>
+#include <optional>
+
+namespace FileText {
+
+namespace {
+
+// The letters of bytes 0x80 to 0x9F in Windows-1252; bytes 0xA0 to 0xFF are those of Latin-1.
+// The five bytes that it leaves undefined stand for themselves.
+constexpr char16_t HighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString FromWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        text[i] = QChar(byte >= 0x80 && byte < 0xA0 ? HighControls[byte - 0x80] : char16_t(byte));
+    }
+    return text;
+}
+
+std::optional<QByteArray> ToWindows1252(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t letter = text[i].unicode();
+        if (letter < 0x80 || (letter >= 0xA0 && letter <= 0xFF)) {
+            bytes[i] = char(letter);
+            continue;
+        }
+        int byte = 0;
+        while (byte < 32 && HighControls[byte] != letter)
+            ++byte;
+        if (byte == 32)
+            return std::nullopt;
+        bytes[i] = char(0x80 + byte);
+    }
+    return bytes;
+}
+
+// Converts all of in from one character set to the other; nothing when one of its bytes or
+// letters has no place in the other.
+std::optional<QByteArray> Convert(QByteArrayView in, const char* from, const char* to)
+{
+    const iconv_t converter = iconv_open(to, from);
+    if (converter == iconv_t(-1))
+        return std::nullopt;
+    QByteArray out;
+    QByteArray buffer(4096, Qt::Uninitialized);
+    char* input = const_cast<char*>(in.data());
+    std::size_t left = std::size_t(in.size());
+    bool whole = true;
+    while (left > 0) {
+        char* output = buffer.data();
+        std::size_t room = std::size_t(buffer.size());
+        const std::size_t result = iconv(converter, &input, &left, &output, &room);
+        out.append(buffer.constData(), buffer.size() - qsizetype(room));
+        if (result == std::size_t(-1) && errno != E2BIG) {
+            whole = false;
+            break;
+        }
+    }
+    iconv_close(converter);
+    if (!whole)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<QString> FromUtf8(QByteArrayView bytes)
+{
+    // A byte-order mark is kept as a letter, so that it is written back.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+Encoding EightBit(const QByteArray& codeset)
+{
+    return {Encoding::Kind::EightBit, codeset};
+}
+
+Encoding LocaleEncoding()
+{
+    const QByteArray codeset = nl_langinfo(CODESET);
+    const bool ascii = codeset == "ANSI_X3.4-1968" || codeset == "ASCII";
+    if (MB_CUR_MAX == 1 && !ascii && !codeset.isEmpty())
+        return EightBit(codeset);
+    return {};
+}
+
+Decoded Decode(QByteArrayView bytes, const Encoding& locale)
+{
+    if (locale.kind == Encoding::Kind::EightBit) {
+        if (const std::optional<QByteArray> utf8 = Convert(bytes, locale.codeset, "UTF-8"))
+            return {QString::fromUtf8(*utf8), locale};
+    } else if (locale.kind == Encoding::Kind::Utf8) {
+        if (std::optional<QString> text = FromUtf8(bytes))
+            return {std::move(*text), locale};
+    }
+    return {FromWindows1252(bytes), {Encoding::Kind::Windows1252, {}}};
+}
+
+QByteArray Encode(QStringView text, const Encoding& encoding)
+{
+    std::optional<QByteArray> bytes;
+    switch (encoding.kind) {
+    case Encoding::Kind::Utf8:
+        break;
+    case Encoding::Kind::Windows1252:
+        bytes = ToWindows1252(text);
+        // Bytes that would read back in another encoding (those of "\u00c3\u00a9" are UTF-8's
+        // for "\u00e9") would not read back as the same letters.
+        if (bytes && Decode(*bytes).encoding.kind != Encoding::Kind::Windows1252)
+            bytes.reset();
+        break;
+    case Encoding::Kind::EightBit:
+        bytes = Convert(text.toUtf8(), "UTF-8", encoding.codeset);
+        break;
+    }
+    return bytes ? *bytes : text.toUtf8();
+}
+
+} // namespace FileText

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A game that ends fifteen timed games in a row in the folder named by its first argument, five of
+// each length, each with a score that earns a place, and gives the names its second argument
+// begins: "A1" to "A15" for "A". The player takes a moment over each name, as players do, so that
+// two such games running at once save in between each other's prompts and saves.
+#include "FameTesting.h"
+#include "HallOfFame.h"
+
+#include <QRandomGenerator>
+
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class SlowPlayer : public FakePlatform
+{
+public:
+    QString InputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override
+    {
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(QRandomGenerator::global()->bounded(2000)));
+        return FakePlatform::InputBox(prompt, title, defaultText);
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 3 || chdir(argv[1]) != 0)
+        return 2;
+    const QString player = QString::fromLatin1(argv[2]);
+    modDeclarations decl;
+    GameDisplay display;
+    SlowPlayer platform;
+    Drill drill{decl, display, platform};
+    HallOfFame fame(drill);
+    constexpr int Lengths[] = {60, 120, 300};
+    for (int game = 1; game <= 15; ++game) {
+        decl.TimedLength = static_cast<std::int16_t>(Lengths[game % 3]);
+        display.setText(GameDisplay::Field::OperationSymbol, QStringLiteral("+"));
+        display.setText(GameDisplay::Field::Percent, QStringLiteral(" 80%"));
+        display.setText(GameDisplay::Field::Score, QString::number(100 * game + player.size()));
+        platform.names = {player + QString::number(game)};
+        fame.AddtoFame();
+        if (!platform.messages.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(platform.messages.join(u'\n')));
+            return 1;
+        }
+        if (!platform.names.isEmpty())
+            return 3;
+    }
+    return 0;
+}
