@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "FontSetup.h"
 #include "Zorbel.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    FontSetup fonts;
     QApplication app(argc, argv);
+    fonts.finish();
     QApplication::setApplicationName(QString::fromLatin1(Zorbel::Title));
     Zorbel zorbel;
     zorbel.window().show();
