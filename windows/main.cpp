@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FontSetup.h"
+#include "GameStyle.h"
 #include "Zorbel.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 int main(int argc, char* argv[])
 {
     FontSetup fonts;
+    // Set before the application, which makes its style from the desktop's otherwise.
+    QApplication::setStyle(new GameStyle);
     QApplication app(argc, argv);
     fonts.finish();
     QApplication::setApplicationName(QString::fromLatin1(Zorbel::Title));
