@@ -2,7 +2,13 @@
 
 #include "GameStyle.h"
 
+#include <QApplication>
 #include <QMenuBar>
+
+void GameStyle::install()
+{
+    QApplication::setStyle(new GameStyle(QApplication::style()->name()));
+}
 
 QIcon GameStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                               const QWidget* widget) const

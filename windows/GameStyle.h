@@ -10,6 +10,10 @@
 class GameStyle : public QProxyStyle
 {
 public:
+    // Puts the style in place of the application's own, around the same style; call it before
+    // the first window is made.
+    static void install();
+
     using QProxyStyle::QProxyStyle;
 
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,

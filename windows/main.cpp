@@ -9,9 +9,8 @@
 int main(int argc, char* argv[])
 {
     FontSetup fonts;
-    // Set before the application, which makes its style from the desktop's otherwise.
-    QApplication::setStyle(new GameStyle);
     QApplication app(argc, argv);
+    GameStyle::install();
     fonts.finish();
     QApplication::setApplicationName(QString::fromLatin1(Zorbel::Title));
     Zorbel zorbel;
