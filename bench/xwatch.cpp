@@ -2,11 +2,12 @@
 // Watches a program's windows from the X server's side, for the benchmarks that need the real
 // program on a real display:
 //
-//   xwatch start [--colour RRGGBB] [--settle MS] -- PROGRAM [ARGS...]
+//   xwatch start [--colour RRGGBB | --nonblack] [--settle MS] -- PROGRAM [ARGS...]
 //       starts PROGRAM, waits for its top-level window to map and then for its first painted frame
-//       (a pixel near the window's bottom right corner showing the colour), and prints the
-//       milliseconds from the start to each, and the program's peak resident memory in kB after a
-//       further MS milliseconds. Then it ends the program.
+//       (a pixel near the window's bottom right corner showing the colour or, with --nonblack,
+//       any pixel of the window that is not black, for programs whose colours are not known),
+//       and prints the milliseconds from the start to each, and the program's peak resident
+//       memory in kB after a further MS milliseconds. Then it ends the program.
 //
 //   xwatch countdown --pid PID --main TITLE --settings TITLE --prompt TITLE
 //                    --region X,Y,W,H [--client WxH] [--still S]
@@ -206,12 +207,15 @@ private:
 int start(int argc, char* argv[])
 {
     unsigned long colour = 0xff0000;
+    bool nonBlack = false;
     int settleMs = 0;
     int first = 0;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--colour" && i + 1 < argc)
             colour = std::strtoul(argv[++i], nullptr, 16);
+        else if (arg == "--nonblack")
+            nonBlack = true;
         else if (arg == "--settle" && i + 1 < argc)
             settleMs = std::atoi(argv[++i]);
         else if (arg == "--") {
@@ -249,19 +253,34 @@ int start(int argc, char* argv[])
     }
 
     const XWindowAttributes attributes = display.attributes(window);
-    while (display.pixel(window, attributes.width - 4, attributes.height - 4) != colour) {
+    auto painted = [&] {
+        if (!nonBlack)
+            return display.pixel(window, attributes.width - 4, attributes.height - 4) == colour;
+        XImage* image =
+            XGetImage(display.get(), window, 0, 0, static_cast<unsigned>(attributes.width),
+                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        bool shown = false;
+        for (int y = 0; y < image->height && !shown; ++y)
+            for (int x = 0; x < image->width && !shown; ++x)
+                shown = (XGetPixel(image, x, y) & 0xffffff) != 0;
+        XDestroyImage(image);
+        return shown;
+    };
+    while (!painted()) {
         if (now() - started > timeout)
             fail("the window never showed its first frame");
         pause(0.0002);
     }
-    const double painted = now();
+    const double paintedAt = now();
 
     pause(settleMs / 1000.0);
     const long peak = peakResidentKb(pid);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
 
-    std::printf("%.3f %.3f %ld\n", (mapped - started) * 1000, (painted - started) * 1000, peak);
+    std::printf("%.3f %.3f %ld\n", (mapped - started) * 1000, (paintedAt - started) * 1000, peak);
     return 0;
 }
 

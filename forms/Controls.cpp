@@ -6,7 +6,6 @@
 
 #include <QAccessibleWidget>
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,12 +58,12 @@ QAccessibleInterface* AccessibleWindow(const QString& key, QObject* object)
 
 QFont Font(const QString& family, qreal points, int style)
 {
+    // Qt tries a face's substitutes only where the face itself is not found, so they are given
+    // without asking first whether it is installed, which would have Qt look fonts up twice.
     static const bool standIn = [] {
-        const QString drawnWith = QStringLiteral("MS Sans Serif");
-        if (!QFontDatabase::hasFamily(drawnWith))
-            QFont::insertSubstitutions(drawnWith,
-                                       {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                                        QStringLiteral("Arimo")});
+        QFont::insertSubstitutions(
+            QStringLiteral("MS Sans Serif"),
+            {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
         return true;
     }();
     Q_UNUSED(standIn);

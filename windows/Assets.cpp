@@ -2,6 +2,8 @@
 
 #include "Assets.h"
 
+#include <QImageReader>
+#include <QPixmap>
 #include <QString>
 
 // The resources live in this static library; naming them here links them into the program.
@@ -27,9 +29,14 @@ QIcon ProgramIcon()
 {
     LoadResources();
     QIcon icon;
+    // Read as what they are: a file read without its format named has Qt try every image format
+    // plugin on it first.
     for (const char* file : {":/icon-16.png", ":/icon-24.png", ":/icon.png", ":/icon-48.png",
-                             ":/icon-64.png", ":/icon-128.png"})
-        icon.addFile(QString::fromLatin1(file));
+                             ":/icon-64.png", ":/icon-128.png"}) {
+        QImageReader reader(QString::fromLatin1(file), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 

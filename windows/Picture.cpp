@@ -3,6 +3,7 @@
 #include "Picture.h"
 
 #include <QAccessibleWidget>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -17,12 +18,23 @@ QAccessibleInterface* AccessiblePicture(const QString& key, QObject* object)
     return nullptr;
 }
 
+// A rendering read as the format its name gives: a file read without one has Qt try every image
+// format plugin on it first.
+class Reader : public QImageReader
+{
+public:
+    explicit Reader(const QString& file) : QImageReader(file, QFileInfo(file).suffix().toLatin1())
+    {
+        setAutoDetectImageFormat(false);
+    }
+};
+
 } // namespace
 
 Picture::Picture(QWidget* parent, const char* name, const QRect& place, QStringList renderings,
                  Fit fit)
     : QWidget(parent), m_renderings(std::move(renderings)),
-      m_ownSize(QImageReader(m_renderings.first()).size()), m_fit(fit)
+      m_ownSize(Reader(m_renderings.first()).size()), m_fit(fit)
 {
     static const bool accessible = (QAccessible::installFactory(&AccessiblePicture), true);
     Q_UNUSED(accessible);
@@ -44,11 +56,11 @@ QPixmap Picture::pixmap(qreal devicePixelRatio) const
     // sizes come from the files' headers.
     QString file = m_renderings.last();
     for (const QString& rendering : m_renderings)
-        if (QImageReader(rendering).size().width() >= wanted.width()) {
+        if (Reader(rendering).size().width() >= wanted.width()) {
             file = rendering;
             break;
         }
-    QImage source(file);
+    QImage source = Reader(file).read();
     if (source.size() != wanted)
         source = source.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_painted = QPixmap::fromImage(source);
