@@ -150,7 +150,8 @@ bool RewriteInPlace(const QByteArray& path, const QByteArray& bytes, QString& wh
         done = room == 0 || room == EOPNOTSUPP || room == EINVAL;
         if (!done) {
             why = SystemError(room);
-            ftruncate(file, status.st_size);
+            // A failed claim may have grown the file; its old size is put back where it can be.
+            [[maybe_unused]] const int restored = ftruncate(file, status.st_size);
         }
     }
     if (done) {
