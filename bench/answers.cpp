@@ -42,7 +42,7 @@ int main()
         for (int round = 0; round < Rounds; ++round)
             rounds.push_back(answersPerSecond(operation));
         std::nth_element(rounds.begin(), rounds.begin() + Rounds / 2, rounds.end());
-        std::printf("%s %.0f\n", qPrintable(OperationName(operation)), rounds[Rounds / 2]);
+        std::printf("%s %.0f\n", qPrintable(operationName(operation)), rounds[Rounds / 2]);
     }
     return 0;
 }

@@ -9,10 +9,10 @@
 //
 // The game starts as on first use, with the sound off; --sound switches it on first, each answer
 // then starting its wave of the game's (the output is whatever SDL_AUDIODRIVER names).
+#include "Application.h"
 #include "GameFixture.h"
 #include "GameSounds.h"
 #include "SoundSetFile.h"
-#include "Zorbel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,15 +67,15 @@ int main(int argc, char* argv[])
     QDir::setCurrent(folder.path());
     if (QCoreApplication::arguments().contains(QStringLiteral("--sound"))) {
         // The waves the build puts beside the program, one folder up from the benchmarks.
-        SoundSettings sounds = GameSounds::Defaults(
-            GameSounds::Folder(QCoreApplication::applicationDirPath() + QStringLiteral("/..")));
-        sounds.SoundOnOff = QStringLiteral("On");
-        if (!SoundSetFile::Save(SoundSetFile::FileName, sounds))
+        SoundSettings sounds = GameSounds::defaults(
+            GameSounds::folder(QCoreApplication::applicationDirPath() + QStringLiteral("/..")));
+        sounds.soundOnOff = QStringLiteral("On");
+        if (!SoundSetFile::save(SoundSetFile::FileName, sounds))
             return 1;
     }
 
-    Zorbel zorbel;
-    frmZorbel& window = zorbel.window();
+    Application application;
+    MainWindow& window = application.window();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
@@ -87,12 +87,12 @@ int main(int argc, char* argv[])
     std::vector<qint64> times;
     QElapsedTimer timer;
     for (Operation operation : AllOperations) {
-        window.drill().StartGame(
+        window.drill().startGame(
             {GameLength::Practice, operation, QStringLiteral("0"), QStringLiteral("15")});
         settle();
         for (int i = 0; i < AnswersPerOperation; ++i) {
             QLineEdit* box = window.display().divisionLayout() ? txtDivAns : txtAnswer;
-            const QString right = RightAnswer(window.display());
+            const QString right = rightAnswerTo(window.display());
             QTest::keyClicks(box, i % 4 == 3 ? right + u'1' : right);
             settle();
             watch.painted = false;

@@ -10,32 +10,32 @@
 namespace Conversions {
 namespace {
 
-bool IsBlank(QChar c)
+bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
 }
 
-bool IsDigit(QChar c)
+bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
 // The length of the number that starts at `from`: an optional sign, digits, an optional "." and
 // digits, with at least one digit. 0 when no number starts there.
-qsizetype NumberLength(const QString& text, qsizetype from)
+qsizetype numberLength(const QString& text, qsizetype from)
 {
     qsizetype at = from;
     if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
         ++at;
     qsizetype digits = 0;
-    while (at < text.size() && IsDigit(text[at])) {
+    while (at < text.size() && isDigit(text[at])) {
         ++at;
         ++digits;
     }
     if (at < text.size() && text[at] == u'.') {
         qsizetype point = at++;
         qsizetype fraction = 0;
-        while (at < text.size() && IsDigit(text[at])) {
+        while (at < text.size() && isDigit(text[at])) {
             ++at;
             ++fraction;
         }
@@ -46,8 +46,8 @@ qsizetype NumberLength(const QString& text, qsizetype from)
     return digits > 0 ? at - from : 0;
 }
 
-// Converts a span that NumberLength has accepted.
-double ParseNumber(const QString& text, qsizetype from, qsizetype length)
+// Converts a span that numberLength has accepted.
+double parseNumber(const QString& text, qsizetype from, qsizetype length)
 {
     std::string ascii = text.mid(from, length).toStdString();
     bool negative = false;
@@ -71,21 +71,21 @@ double ParseNumber(const QString& text, qsizetype from, qsizetype length)
     return negative ? -value : value;
 }
 
-qsizetype SkipBlanks(const QString& text, qsizetype at)
+qsizetype skipBlanks(const QString& text, qsizetype at)
 {
-    while (at < text.size() && IsBlank(text[at]))
+    while (at < text.size() && isBlank(text[at]))
         ++at;
     return at;
 }
 
 } // namespace
 
-QString IntegerText(std::int16_t value)
+QString integerText(std::int16_t value)
 {
     return QString::number(value);
 }
 
-QString RealText(double value)
+QString realText(double value)
 {
     if (value == 0)
         return QStringLiteral("0");
@@ -107,31 +107,31 @@ QString RealText(double value)
     return negative ? u'-' + digits : digits;
 }
 
-QString SignedPositionText(double value)
+QString signedPositionText(double value)
 {
-    const QString text = RealText(value);
+    const QString text = realText(value);
     return text.startsWith(u'-') ? text : u' ' + text;
 }
 
-std::optional<double> StrictNumber(const QString& text)
+std::optional<double> strictNumber(const QString& text)
 {
-    const qsizetype from = SkipBlanks(text, 0);
-    const qsizetype length = NumberLength(text, from);
-    if (length == 0 || SkipBlanks(text, from + length) != text.size())
+    const qsizetype from = skipBlanks(text, 0);
+    const qsizetype length = numberLength(text, from);
+    if (length == 0 || skipBlanks(text, from + length) != text.size())
         return std::nullopt;
-    return ParseNumber(text, from, length);
+    return parseNumber(text, from, length);
 }
 
-double LeadingValue(const QString& text)
+double leadingValue(const QString& text)
 {
-    const qsizetype from = SkipBlanks(text, 0);
-    const qsizetype length = NumberLength(text, from);
-    return length == 0 ? 0.0 : ParseNumber(text, from, length);
+    const qsizetype from = skipBlanks(text, 0);
+    const qsizetype length = numberLength(text, from);
+    return length == 0 ? 0.0 : parseNumber(text, from, length);
 }
 
-std::optional<std::int16_t> WholeNumber(const QString& text)
+std::optional<std::int16_t> wholeNumber(const QString& text)
 {
-    const std::optional<double> number = StrictNumber(text);
+    const std::optional<double> number = strictNumber(text);
     if (!number)
         return std::nullopt;
     const double rounded = std::nearbyint(*number);
@@ -141,14 +141,14 @@ std::optional<std::int16_t> WholeNumber(const QString& text)
     return static_cast<std::int16_t>(rounded);
 }
 
-double Fix(double value)
+double fix(double value)
 {
     return std::trunc(value);
 }
 
-QString CounterStep(const QString& text)
+QString counterStep(const QString& text)
 {
-    return RealText(StrictNumber(text).value_or(0) + 1);
+    return realText(strictNumber(text).value_or(0) + 1);
 }
 
 } // namespace Conversions

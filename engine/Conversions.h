@@ -12,30 +12,30 @@
 namespace Conversions {
 
 // A 16-bit integer in decimal: "-" when negative, no blanks, no leading zeros.
-QString IntegerText(std::int16_t value);
+QString integerText(std::int16_t value);
 
 // The shortest decimal with at most 15 significant digits, without an exponent: 200/3 gives
 // 66.6666666666667, 2 gives 2, 0.30000000000000004 gives 0.3.
-QString RealText(double value);
+QString realText(double value);
 
 // The real text behind one blank for zero and positive numbers; "-" takes the blank's place.
-QString SignedPositionText(double value);
+QString signedPositionText(double value);
 
 // The number a whole text spells: blanks around it, an optional sign, digits with an optional
 // "." and digits. Nothing when the text spells no number.
-std::optional<double> StrictNumber(const QString& text);
+std::optional<double> strictNumber(const QString& text);
 
 // The number that the longest leading part of a text spells after leading blanks; 0 when none.
-double LeadingValue(const QString& text);
+double leadingValue(const QString& text);
 
 // The strict number rounded to the nearest integer, halves to even; nothing when the text spells
 // no number or the result does not fit 16 bits.
-std::optional<std::int16_t> WholeNumber(const QString& text);
+std::optional<std::int16_t> wholeNumber(const QString& text);
 
 // The integer part, cut toward zero.
-double Fix(double value);
+double fix(double value);
 
 // Adds one to a counter's text.
-QString CounterStep(const QString& text);
+QString counterStep(const QString& text);
 
 } // namespace Conversions

@@ -17,13 +17,13 @@ namespace DataFile {
 
 namespace {
 
-QString SystemError(int error)
+QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // The folder part of a path's bytes: "." for a bare file name.
-QByteArray FolderOf(const QByteArray& path)
+QByteArray folderOf(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
     if (slash < 0)
@@ -35,7 +35,7 @@ QByteArray FolderOf(const QByteArray& path)
 
 } // namespace
 
-Contents Read(const QString& path)
+Contents contentsOf(const QString& path)
 {
     Contents contents;
     const QByteArray native = QFile::encodeName(path);
@@ -45,7 +45,7 @@ Contents Read(const QString& path)
     {};
     if (stat(native.constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
         contents.exists = true;
-        contents.error = S_ISDIR(named.st_mode) ? SystemError(EISDIR)
+        contents.error = S_ISDIR(named.st_mode) ? systemError(EISDIR)
                                                 : QStringLiteral("it is not a regular file");
         return contents;
     }
@@ -53,16 +53,16 @@ Contents Read(const QString& path)
     if (file < 0) {
         contents.exists = errno != ENOENT && errno != ENOTDIR;
         if (contents.exists)
-            contents.error = SystemError(errno);
+            contents.error = systemError(errno);
         return contents;
     }
     contents.exists = true;
     struct stat status
     {};
     if (fstat(file, &status) != 0) {
-        contents.error = SystemError(errno);
+        contents.error = systemError(errno);
     } else if (!S_ISREG(status.st_mode)) {
-        contents.error = S_ISDIR(status.st_mode) ? SystemError(EISDIR)
+        contents.error = S_ISDIR(status.st_mode) ? systemError(EISDIR)
                                                  : QStringLiteral("it is not a regular file");
     } else {
         fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
@@ -81,7 +81,7 @@ Contents Read(const QString& path)
             if (part < 0 && errno == EINTR)
                 continue;
             if (part < 0) {
-                contents.error = SystemError(errno);
+                contents.error = systemError(errno);
                 break;
             }
             if (part == 0)
@@ -99,7 +99,7 @@ Contents Read(const QString& path)
 FolderLock::FolderLock(const QString& path, std::chrono::milliseconds longestWait)
 {
     using namespace std::chrono_literals;
-    const QByteArray folder = FolderOf(QFile::encodeName(path));
+    const QByteArray folder = folderOf(QFile::encodeName(path));
     m_folder = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder < 0)
         return;

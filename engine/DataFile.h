@@ -29,7 +29,7 @@ struct Contents
 // The first ReadLimit bytes of the regular file at path. Only a regular file is read: a folder,
 // a named pipe or a device in its place reads as a file that cannot be read, and is opened
 // without waiting, so that a pipe without a writer cannot stop the game.
-Contents Read(const QString& path);
+Contents contentsOf(const QString& path);
 
 // While it lives, no other game saves into the folder of path: it holds an advisory lock on the
 // folder, which the system lets go when its holder ends, also when it crashes or is killed. It

@@ -6,37 +6,37 @@
 
 using namespace Conversions;
 
-Drill::Drill(modDeclarations& declarations, GameDisplay& display, Platform& platform)
-    : m_declarations(declarations), m_display(display), m_platform(platform)
+Drill::Drill(GameState& state, GameDisplay& display, Platform& platform)
+    : m_state(state), m_display(display), m_platform(platform)
 {}
 
 double Drill::strict(Field field) const
 {
-    return StrictNumber(text(field)).value_or(0);
+    return strictNumber(text(field)).value_or(0);
 }
 
-bool Drill::RangeAccepted(const QString& startText, const QString& endText) const
+bool Drill::rangeAccepted(const QString& startText, const QString& endText) const
 {
-    const std::optional<double> start = StrictNumber(startText);
-    const std::optional<double> end = StrictNumber(endText);
+    const std::optional<double> start = strictNumber(startText);
+    const std::optional<double> end = strictNumber(endText);
     if (!start || !end || *start > *end || *end > HighestRangeEnd)
         return false;
     // The range the table is built from, in whole numbers: it must fit the table, and it must
     // hold a number other than 0, or no problem could ever be drawn from it.
-    const std::optional<std::int16_t> first = WholeNumber(startText);
-    const std::optional<std::int16_t> last = WholeNumber(endText);
+    const std::optional<std::int16_t> first = wholeNumber(startText);
+    const std::optional<std::int16_t> last = wholeNumber(endText);
     if (!first || !last || *last - *first + 1 > WidestRange)
         return false;
     return *first != 0 || *last != 0;
 }
 
-bool Drill::StartGame(const GameSettings& settings, const std::function<void()>& closeSettings)
+bool Drill::startGame(const GameSettings& settings, const std::function<void()>& closeSettings)
 {
     setText(Field::Answer, QString());
     setText(Field::DivAnswer, QString());
 
-    if (!RangeAccepted(settings.startText, settings.endText)) {
-        m_platform.MsgBox(QStringLiteral("Incorrect Range Usage"));
+    if (!rangeAccepted(settings.startText, settings.endText)) {
+        m_platform.showMessage(QStringLiteral("Incorrect Range Usage"));
         return false;
     }
 
@@ -46,13 +46,13 @@ bool Drill::StartGame(const GameSettings& settings, const std::function<void()>&
     } else {
         const auto seconds = static_cast<std::int16_t>(settings.length);
         setText(Field::Counter, QString::number(seconds));
-        m_declarations.TimedLength = seconds;
+        m_state.timedLength = seconds;
         setText(Field::LengthLabel, QStringLiteral("SECONDS"));
     }
 
     m_display.setDivisionLayout(settings.operation == Operation::Division);
-    setText(Field::OperationSymbol, OperationSymbol(settings.operation));
-    setText(Field::SettingsOperation, OperationName(settings.operation));
+    setText(Field::OperationSymbol, operationSymbol(settings.operation));
+    setText(Field::SettingsOperation, operationName(settings.operation));
     setText(Field::SettingsRange, QStringLiteral("Numbers ") + settings.startText +
                                       QStringLiteral(" - ") + settings.endText);
 
@@ -62,149 +62,149 @@ bool Drill::StartGame(const GameSettings& settings, const std::function<void()>&
     // Ticks held for the game this one replaces do not shorten it.
     m_heldTicks = 0;
 
-    m_declarations.RangeStart = *WholeNumber(settings.startText);
-    m_declarations.RangeEnd = *WholeNumber(settings.endText);
+    m_state.rangeStart = *wholeNumber(settings.startText);
+    m_state.rangeEnd = *wholeNumber(settings.endText);
 
     if (closeSettings)
         closeSettings();
 
-    NumberGeneration();
-    NewNumber();
+    numberGeneration();
+    newNumber();
 
     m_display.setCountdownRunning(text(Field::Counter) != QStringLiteral("--"));
     return true;
 }
 
-void Drill::NumberGeneration()
+void Drill::numberGeneration()
 {
-    auto& d = m_declarations;
-    d.Problems.fill(ProblemRow{});
-    d.ProblemCount = 0;
+    auto& d = m_state;
+    d.problems.fill(ProblemRow{});
+    d.problemCount = 0;
     auto add = [&d](int first, int second) {
-        ++d.ProblemCount;
-        d.Problems[d.ProblemCount] = {static_cast<std::int16_t>(first),
+        ++d.problemCount;
+        d.problems[d.problemCount] = {static_cast<std::int16_t>(first),
                                       static_cast<std::int16_t>(second)};
     };
 
     if (text(Field::OperationSymbol) == QStringLiteral("+")) {
-        for (int a = d.RangeStart; a <= d.RangeEnd; ++a)
-            for (int b = d.RangeStart; b <= d.RangeEnd; ++b)
+        for (int a = d.rangeStart; a <= d.rangeEnd; ++a)
+            for (int b = d.rangeStart; b <= d.rangeEnd; ++b)
                 add(a, b);
     }
     if (text(Field::OperationSymbol) == QStringLiteral("X")) {
-        for (int a = d.RangeStart; a <= d.RangeEnd; ++a)
-            for (int b = d.RangeStart; b <= d.RangeEnd; ++b)
+        for (int a = d.rangeStart; a <= d.rangeEnd; ++a)
+            for (int b = d.rangeStart; b <= d.rangeEnd; ++b)
                 add(a, b);
     }
     if (text(Field::OperationSymbol) == QStringLiteral("-")) {
-        for (int a = d.RangeEnd; a >= d.RangeStart; --a)
-            for (int b = d.RangeEnd; b >= d.RangeStart; --b)
+        for (int a = d.rangeEnd; a >= d.rangeStart; --a)
+            for (int b = d.rangeEnd; b >= d.rangeStart; --b)
                 if (b <= a)
                     add(a, b);
     }
     if (text(Field::OperationSymbol) == QStringLiteral("/")) {
-        for (int a = d.RangeStart; a <= d.RangeEnd; ++a)
-            for (int b = d.RangeStart; b <= d.RangeEnd; ++b)
+        for (int a = d.rangeStart; a <= d.rangeEnd; ++a)
+            for (int b = d.rangeStart; b <= d.rangeEnd; ++b)
                 add(b * a, b);
     }
 }
 
-void Drill::NewNumber()
+void Drill::newNumber()
 {
-    auto& d = m_declarations;
+    auto& d = m_state;
     for (;;) {
-        d.CurrentProblem = static_cast<std::int16_t>(Fix(m_platform.Rnd() * d.ProblemCount) + 1);
-        if (d.Problems[d.CurrentProblem].first != 0)
+        d.currentProblem = static_cast<std::int16_t>(fix(m_platform.random() * d.problemCount) + 1);
+        if (d.problems[d.currentProblem].first != 0)
             break;
-        NumberGeneration();
+        numberGeneration();
     }
-    const ProblemRow& row = d.Problems[d.CurrentProblem];
+    const ProblemRow& row = d.problems[d.currentProblem];
     if (text(Field::OperationSymbol) != QStringLiteral("/")) {
-        setText(Field::Num1, IntegerText(row.first));
-        setText(Field::Num2, IntegerText(row.second));
+        setText(Field::Num1, integerText(row.first));
+        setText(Field::Num2, integerText(row.second));
     } else {
-        setText(Field::DivNum1, IntegerText(row.first));
-        setText(Field::DivNum2, IntegerText(row.second));
+        setText(Field::DivNum1, integerText(row.first));
+        setText(Field::DivNum2, integerText(row.second));
     }
 }
 
-void Drill::RemoveCurrentProblem()
+void Drill::removeCurrentProblem()
 {
-    auto& d = m_declarations;
+    auto& d = m_state;
     do {
-        d.Problems[d.CurrentProblem] = d.Problems[d.CurrentProblem + 1];
-        ++d.CurrentProblem;
-    } while (d.Problems[d.CurrentProblem].first != 0);
-    --d.ProblemCount;
+        d.problems[d.currentProblem] = d.problems[d.currentProblem + 1];
+        ++d.currentProblem;
+    } while (d.problems[d.currentProblem].first != 0);
+    --d.problemCount;
 }
 
-bool Drill::AnswerTaken() const
+bool Drill::answerTaken() const
 {
     return text(Field::Counter) == QStringLiteral("--") || m_display.countdownRunning();
 }
 
 // The game never ends on an answer that is judged only in part.
-void Drill::SubmitAnswer(Field box)
+void Drill::submitAnswer(Field box)
 {
-    HoldTicks();
-    CheckIt();
+    holdTicks();
+    checkIt();
     setText(box, QString());
-    NewNumber();
-    ReleaseTicks();
+    newNumber();
+    releaseTicks();
 }
 
-void Drill::AnswerKeyDown(int keyCode)
+void Drill::answerKeyDown(int keyCode)
 {
-    if (keyCode == EnterKey && AnswerTaken())
-        SubmitAnswer(Field::Answer);
+    if (keyCode == EnterKey && answerTaken())
+        submitAnswer(Field::Answer);
 }
 
 // Division practice takes answers on the same terms as the standard box.
-void Drill::DivAnswerKeyDown(int keyCode)
+void Drill::divAnswerKeyDown(int keyCode)
 {
-    if (keyCode == EnterKey && AnswerTaken())
-        SubmitAnswer(Field::DivAnswer);
+    if (keyCode == EnterKey && answerTaken())
+        submitAnswer(Field::DivAnswer);
 }
 
-void Drill::CheckIt()
+void Drill::checkIt()
 {
-    auto& d = m_declarations;
+    auto& d = m_state;
     const QString symbol = text(Field::OperationSymbol);
     double expected = 0;
     if (symbol == QStringLiteral("+"))
-        expected = LeadingValue(text(Field::Num1)) + LeadingValue(text(Field::Num2));
+        expected = leadingValue(text(Field::Num1)) + leadingValue(text(Field::Num2));
     if (symbol == QStringLiteral("X"))
-        expected = LeadingValue(text(Field::Num1)) * LeadingValue(text(Field::Num2));
+        expected = leadingValue(text(Field::Num1)) * leadingValue(text(Field::Num2));
     if (symbol == QStringLiteral("-"))
-        expected = LeadingValue(text(Field::Num1)) - LeadingValue(text(Field::Num2));
+        expected = leadingValue(text(Field::Num1)) - leadingValue(text(Field::Num2));
     if (symbol == QStringLiteral("/"))
-        expected = LeadingValue(text(Field::DivNum1)) / LeadingValue(text(Field::DivNum2));
+        expected = leadingValue(text(Field::DivNum1)) / leadingValue(text(Field::DivNum2));
 
-    const QString result = RealText(expected);
+    const QString result = realText(expected);
     if (result == text(Field::Answer) || result == text(Field::DivAnswer)) {
-        d.NextSound = d.CorrectSound;
-        RemoveCurrentProblem();
-        setText(Field::Correct, CounterStep(text(Field::Correct)));
+        d.nextSound = d.correctSound;
+        removeCurrentProblem();
+        setText(Field::Correct, counterStep(text(Field::Correct)));
     } else {
-        d.NextSound = d.IncorrectSound;
-        setText(Field::Wrong, CounterStep(text(Field::Wrong)));
+        d.nextSound = d.incorrectSound;
+        setText(Field::Wrong, counterStep(text(Field::Wrong)));
     }
-    setText(Field::Total, CounterStep(text(Field::Total)));
+    setText(Field::Total, counterStep(text(Field::Total)));
 
-    PlaySound();
+    playSound();
 
-    setText(Field::Percent, RealText(strict(Field::Correct) / strict(Field::Total) * 100));
-    setText(Field::Percent, RealText(Fix(strict(Field::Percent))));
-    setText(Field::Score, RealText(strict(Field::Percent) * strict(Field::Correct)));
-    setText(Field::Percent, SignedPositionText(strict(Field::Percent)) + u'%');
+    setText(Field::Percent, realText(strict(Field::Correct) / strict(Field::Total) * 100));
+    setText(Field::Percent, realText(fix(strict(Field::Percent))));
+    setText(Field::Score, realText(strict(Field::Percent) * strict(Field::Correct)));
+    setText(Field::Percent, signedPositionText(strict(Field::Percent)) + u'%');
 }
 
-void Drill::HoldTicks()
+void Drill::holdTicks()
 {
     ++m_holds;
 }
 
-void Drill::ReleaseTicks()
+void Drill::releaseTicks()
 {
     if (m_holds > 0)
         --m_holds;
@@ -213,33 +213,33 @@ void Drill::ReleaseTicks()
     // Ticks past the end of the game stop with it.
     for (; m_heldTicks > 0 && m_holds == 0; --m_heldTicks) {
         if (m_display.countdownRunning())
-            CountdownTick();
+            countdownTick();
     }
     if (!m_display.countdownRunning())
         m_heldTicks = 0;
 }
 
-void Drill::CountdownTick()
+void Drill::countdownTick()
 {
     if (m_holds > 0) {
         ++m_heldTicks;
         return;
     }
-    QString counter = RealText(strict(Field::Counter) - 0.1);
+    QString counter = realText(strict(Field::Counter) - 0.1);
     if (!counter.contains(u'.'))
         counter += QStringLiteral(".0");
     setText(Field::Counter, counter);
     if (strict(Field::Counter) == 0) {
         m_display.setCountdownRunning(false);
-        m_platform.AddtoFame();
-        m_platform.ShowHallofFame();
+        m_platform.addToFame();
+        m_platform.showHallOfFame();
     }
 }
 
-void Drill::PlaySound()
+void Drill::playSound()
 {
-    if (m_declarations.SoundOnOff != QStringLiteral("On"))
+    if (m_state.soundOnOff != QStringLiteral("On"))
         return;
-    if (!m_platform.sndPlaySound(m_declarations.NextSound))
-        m_platform.MsgBox(QStringLiteral("Error!"));
+    if (!m_platform.playWave(m_state.nextSound))
+        m_platform.showMessage(QStringLiteral("Error!"));
 }

@@ -4,8 +4,8 @@
 
 #include "GameDisplay.h"
 #include "GameSettings.h"
+#include "GameState.h"
 #include "Platform.h"
-#include "modDeclarations.h"
 
 #include <functional>
 
@@ -17,48 +17,48 @@ class Drill
 public:
     static constexpr int EnterKey = 13;
 
-    Drill(modDeclarations& declarations, GameDisplay& display, Platform& platform);
+    Drill(GameState& state, GameDisplay& display, Platform& platform);
 
     // Starts a game, replacing any game that runs. False when the range was refused; the player
     // has then seen the message. A window that asked for the start passes how to close it.
-    bool StartGame(const GameSettings& settings, const std::function<void()>& closeSettings = {});
+    bool startGame(const GameSettings& settings, const std::function<void()>& closeSettings = {});
 
-    void NumberGeneration();
-    void NewNumber();
-    void RemoveCurrentProblem();
+    void numberGeneration();
+    void newNumber();
+    void removeCurrentProblem();
 
     // Key presses in the two answer boxes, with their key codes.
-    void AnswerKeyDown(int keyCode);
-    void DivAnswerKeyDown(int keyCode);
-    void CheckIt();
+    void answerKeyDown(int keyCode);
+    void divAnswerKeyDown(int keyCode);
+    void checkIt();
 
     // One tenth of a second of the countdown.
-    void CountdownTick();
+    void countdownTick();
 
     // While a handler waits on the player in a modal step (an answer being judged, a message box,
     // the name prompt), the timer goes on firing: its ticks are held and run once the last hold
     // is released, so that no game ends inside another handler and every game keeps its length.
-    // Holds nest; each HoldTicks is matched by one ReleaseTicks.
-    void HoldTicks();
-    void ReleaseTicks();
+    // Holds nest; each holdTicks is matched by one releaseTicks.
+    void holdTicks();
+    void releaseTicks();
 
-    void PlaySound();
+    void playSound();
 
-    modDeclarations& declarations() { return m_declarations; }
+    GameState& state() { return m_state; }
     GameDisplay& display() { return m_display; }
     Platform& platform() { return m_platform; }
 
 private:
     using Field = GameDisplay::Field;
 
-    bool RangeAccepted(const QString& startText, const QString& endText) const;
-    bool AnswerTaken() const;
-    void SubmitAnswer(Field box);
+    bool rangeAccepted(const QString& startText, const QString& endText) const;
+    bool answerTaken() const;
+    void submitAnswer(Field box);
     QString text(Field field) const { return m_display.text(field); }
     void setText(Field field, const QString& value) { m_display.setText(field, value); }
     double strict(Field field) const;
 
-    modDeclarations& m_declarations;
+    GameState& m_state;
     GameDisplay& m_display;
     Platform& m_platform;
 

@@ -13,7 +13,7 @@ struct FameEntry
     QString operation;
     QString score;
 
-    static FameEntry FreePlace()
+    static FameEntry freePlace()
     {
         return {QStringLiteral("None"), QStringLiteral("None"), QStringLiteral("None")};
     }
@@ -25,9 +25,9 @@ inline constexpr int FameRanks = 10;
 // The ten best results of one game length, best first: element 0 holds rank 1.
 using FameTable = std::array<FameEntry, FameRanks>;
 
-inline FameTable FreeFameTable()
+inline FameTable freeFameTable()
 {
     FameTable table;
-    table.fill(FameEntry::FreePlace());
+    table.fill(FameEntry::freePlace());
     return table;
 }

@@ -23,7 +23,7 @@ constexpr char16_t HighControls[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString FromWindows1252(QByteArrayView bytes)
+QString fromWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -33,7 +33,7 @@ QString FromWindows1252(QByteArrayView bytes)
     return text;
 }
 
-std::optional<QByteArray> ToWindows1252(QStringView text)
+std::optional<QByteArray> toWindows1252(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -54,7 +54,7 @@ std::optional<QByteArray> ToWindows1252(QStringView text)
 
 // Converts all of in from one character set to the other; nothing when one of its bytes or
 // letters has no place in the other.
-std::optional<QByteArray> Convert(QByteArrayView in, const char* from, const char* to)
+std::optional<QByteArray> convert(QByteArrayView in, const char* from, const char* to)
 {
     const iconv_t converter = iconv_open(to, from);
     if (converter == iconv_t(-1))
@@ -80,7 +80,7 @@ std::optional<QByteArray> Convert(QByteArrayView in, const char* from, const cha
     return out;
 }
 
-std::optional<QString> FromUtf8(QByteArrayView bytes)
+std::optional<QString> fromUtf8(QByteArrayView bytes)
 {
     // A byte-order mark is kept as a letter, so that it is written back.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
@@ -93,47 +93,47 @@ std::optional<QString> FromUtf8(QByteArrayView bytes)
 
 } // namespace
 
-Encoding EightBit(const QByteArray& codeset)
+Encoding eightBit(const QByteArray& codeset)
 {
     return {Encoding::Kind::EightBit, codeset};
 }
 
-Encoding LocaleEncoding()
+Encoding localeEncoding()
 {
     const QByteArray codeset = nl_langinfo(CODESET);
     const bool ascii = codeset == "ANSI_X3.4-1968" || codeset == "ASCII";
     if (MB_CUR_MAX == 1 && !ascii && !codeset.isEmpty())
-        return EightBit(codeset);
+        return eightBit(codeset);
     return {};
 }
 
-Decoded Decode(QByteArrayView bytes, const Encoding& locale)
+Decoded decode(QByteArrayView bytes, const Encoding& locale)
 {
     if (locale.kind == Encoding::Kind::EightBit) {
-        if (const std::optional<QByteArray> utf8 = Convert(bytes, locale.codeset, "UTF-8"))
+        if (const std::optional<QByteArray> utf8 = convert(bytes, locale.codeset, "UTF-8"))
             return {QString::fromUtf8(*utf8), locale};
     } else if (locale.kind == Encoding::Kind::Utf8) {
-        if (std::optional<QString> text = FromUtf8(bytes))
+        if (std::optional<QString> text = fromUtf8(bytes))
             return {std::move(*text), locale};
     }
-    return {FromWindows1252(bytes), {Encoding::Kind::Windows1252, {}}};
+    return {fromWindows1252(bytes), {Encoding::Kind::Windows1252, {}}};
 }
 
-QByteArray Encode(QStringView text, const Encoding& encoding)
+QByteArray encode(QStringView text, const Encoding& encoding)
 {
     std::optional<QByteArray> bytes;
     switch (encoding.kind) {
     case Encoding::Kind::Utf8:
         break;
     case Encoding::Kind::Windows1252:
-        bytes = ToWindows1252(text);
+        bytes = toWindows1252(text);
         // Bytes that would read back in another encoding (those of "\u00c3\u00a9" are UTF-8's
         // for "\u00e9") would not read back as the same letters.
-        if (bytes && Decode(*bytes).encoding.kind != Encoding::Kind::Windows1252)
+        if (bytes && decode(*bytes).encoding.kind != Encoding::Kind::Windows1252)
             bytes.reset();
         break;
     case Encoding::Kind::EightBit:
-        bytes = Convert(text.toUtf8(), "UTF-8", encoding.codeset);
+        bytes = convert(text.toUtf8(), "UTF-8", encoding.codeset);
         break;
     }
     return bytes ? *bytes : text.toUtf8();

@@ -33,10 +33,10 @@ struct Encoding
 
 // The locale's encoding: its own character set when that is an 8-bit one, UTF-8 otherwise (also
 // for plain ASCII, which UTF-8 includes).
-Encoding LocaleEncoding();
+Encoding localeEncoding();
 
 // The encoding of an 8-bit character set by its name, such as "ISO-8859-15".
-Encoding EightBit(const QByteArray& codeset);
+Encoding eightBit(const QByteArray& codeset);
 
 struct Decoded
 {
@@ -45,10 +45,10 @@ struct Decoded
 };
 
 // The text of bytes in the locale's encoding when they are valid in it, else in Windows-1252.
-Decoded Decode(QByteArrayView bytes, const Encoding& locale = LocaleEncoding());
+Decoded decode(QByteArrayView bytes, const Encoding& locale = localeEncoding());
 
 // The text in the encoding; in UTF-8 when the encoding cannot hold one of its letters, or when
 // its bytes in Windows-1252 would read back in the locale's encoding.
-QByteArray Encode(QStringView text, const Encoding& encoding);
+QByteArray encode(QStringView text, const Encoding& encoding);
 
 } // namespace FileText

@@ -29,17 +29,17 @@ inline constexpr int ProblemRows = WidestRange * WidestRange + 1;
 
 // The state the whole program shares for the whole run: the problem table, the range, the length
 // of the last timed game, the Hall of Fame tables, the sound settings and the next sound to play.
-struct modDeclarations : SoundSettings
+struct GameState : SoundSettings
 {
     // Rows are numbered from 1; element 0 is never used.
-    std::array<ProblemRow, ProblemRows + 1> Problems{};
-    std::int16_t ProblemCount = 0;
-    std::int16_t CurrentProblem = 0;
-    std::int16_t RangeStart = 0;
-    std::int16_t RangeEnd = 0;
-    std::int16_t TimedLength = 0;
-    FameTable Fame60;
-    FameTable Fame120;
-    FameTable Fame300;
-    QString NextSound;
+    std::array<ProblemRow, ProblemRows + 1> problems{};
+    std::int16_t problemCount = 0;
+    std::int16_t currentProblem = 0;
+    std::int16_t rangeStart = 0;
+    std::int16_t rangeEnd = 0;
+    std::int16_t timedLength = 0;
+    FameTable fame60;
+    FameTable fame120;
+    FameTable fame300;
+    QString nextSound;
 };

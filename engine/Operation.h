@@ -17,7 +17,7 @@ enum class Operation
 inline constexpr Operation AllOperations[] = {Operation::Addition, Operation::Subtraction,
                                               Operation::Multiplication, Operation::Division};
 
-inline QString OperationSymbol(Operation operation)
+inline QString operationSymbol(Operation operation)
 {
     switch (operation) {
     case Operation::Addition:
@@ -32,7 +32,7 @@ inline QString OperationSymbol(Operation operation)
     return {};
 }
 
-inline QString OperationName(Operation operation)
+inline QString operationName(Operation operation)
 {
     switch (operation) {
     case Operation::Addition:

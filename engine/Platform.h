@@ -13,18 +13,18 @@ public:
     virtual ~Platform() = default;
 
     // A modal message with an OK button only, under the program's title.
-    virtual void MsgBox(const QString& text) = 0;
+    virtual void showMessage(const QString& text) = 0;
     // A modal text prompt; the text the player confirmed, or an empty text when cancelled.
-    virtual QString InputBox(const QString& prompt, const QString& title,
-                             const QString& defaultText) = 0;
+    virtual QString askText(const QString& prompt, const QString& title,
+                            const QString& defaultText) = 0;
     // Starts playing a wave file without waiting for it; false when playback did not start.
-    virtual bool sndPlaySound(const QString& path) = 0;
+    virtual bool playWave(const QString& path) = 0;
     // Seeds the random generator from the clock.
-    virtual void Randomize() = 0;
+    virtual void seedRandom() = 0;
     // A random number in [0, 1).
-    virtual double Rnd() = 0;
+    virtual double random() = 0;
     // The end of a timed game: rate it and offer a place in the Hall of Fame.
-    virtual void AddtoFame() = 0;
+    virtual void addToFame() = 0;
     // Shows the Hall of Fame window, modeless.
-    virtual void ShowHallofFame() = 0;
+    virtual void showHallOfFame() = 0;
 };

@@ -4,7 +4,7 @@
 
 namespace {
 
-QString SymbolInWords(const QString& symbol)
+QString symbolInWords(const QString& symbol)
 {
     if (symbol == QStringLiteral("+"))
         return QStringLiteral("plus");
@@ -19,12 +19,12 @@ QString SymbolInWords(const QString& symbol)
 
 } // namespace
 
-QString ProblemInWords(const GameDisplay& display)
+QString problemInWords(const GameDisplay& display)
 {
     using Field = GameDisplay::Field;
     const bool division = display.divisionLayout();
     const QString symbol = division ? QStringLiteral("/") : display.text(Field::OperationSymbol);
     return QStringLiteral("%1 %2 %3")
-        .arg(display.text(division ? Field::DivNum1 : Field::Num1), SymbolInWords(symbol),
+        .arg(display.text(division ? Field::DivNum1 : Field::Num1), symbolInWords(symbol),
              display.text(division ? Field::DivNum2 : Field::Num2));
 }

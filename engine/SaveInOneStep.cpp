@@ -19,41 +19,41 @@ namespace {
 
 constexpr qsizetype TemporaryLetters = 6;
 
-QString SystemError(int error)
+QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool IsCapital(char c)
+bool isCapital(char c)
 {
     return c >= 'A' && c <= 'Z';
 }
 
-bool IsSmall(char c)
+bool isSmall(char c)
 {
     return c >= 'a' && c <= 'z';
 }
 
-bool IsDigit(char c)
+bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-bool IsTemporarySuffix(QByteArrayView letters)
+bool isTemporarySuffix(QByteArrayView letters)
 {
     if (letters.size() != TemporaryLetters)
         return false;
     bool capital = false;
     bool small = false;
     for (char c : letters) {
-        if (!IsCapital(c) && !IsSmall(c) && !IsDigit(c))
+        if (!isCapital(c) && !isSmall(c) && !isDigit(c))
             return false;
-        capital = capital || IsCapital(c);
-        small = small || IsSmall(c);
+        capital = capital || isCapital(c);
+        small = small || isSmall(c);
     }
     const bool capitalisedWord =
-        IsCapital(letters[0]) &&
-        std::all_of(letters.begin() + 1, letters.end(), [](char c) { return IsSmall(c); });
+        isCapital(letters[0]) &&
+        std::all_of(letters.begin() + 1, letters.end(), [](char c) { return isSmall(c); });
     return capital && small && !capitalisedWord;
 }
 
@@ -63,13 +63,13 @@ struct PathParts
     QByteArray name;
 };
 
-PathParts Split(const QByteArray& path)
+PathParts split(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
     return {path.left(slash + 1), path.mid(slash + 1)};
 }
 
-bool WriteAll(int file, const QByteArray& bytes, off_t at = 0)
+bool writeAll(int file, const QByteArray& bytes, off_t at = 0)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -88,7 +88,7 @@ bool WriteAll(int file, const QByteArray& bytes, off_t at = 0)
 // names, regular files of this user and no others, and only those older than a minute, so that a
 // save that another game is making at this moment (one without the folder's lock) is never
 // touched: a save takes milliseconds.
-void RemoveLeftovers(const PathParts& parts)
+void removeLeftovers(const PathParts& parts)
 {
     constexpr time_t LeftoverAge = 60;
     const time_t now = time(nullptr);
@@ -98,7 +98,7 @@ void RemoveLeftovers(const PathParts& parts)
         return;
     while (const dirent* entry = readdir(listing)) {
         const QByteArray name(entry->d_name);
-        if (!IsTemporaryFileOf(name, parts.name))
+        if (!isTemporaryFileOf(name, parts.name))
             continue;
         struct stat status
         {};
@@ -111,7 +111,7 @@ void RemoveLeftovers(const PathParts& parts)
 }
 
 // A new temporary file beside the file, open for writing; its path in temporary.
-int CreateTemporary(const PathParts& parts, mode_t mode, QByteArray& temporary)
+int createTemporary(const PathParts& parts, mode_t mode, QByteArray& temporary)
 {
     static constexpr char Letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -120,7 +120,7 @@ int CreateTemporary(const PathParts& parts, mode_t mode, QByteArray& temporary)
         do {
             for (char& c : suffix)
                 c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
-        } while (!IsTemporarySuffix(suffix));
+        } while (!isTemporarySuffix(suffix));
         temporary = parts.folder + parts.name + '.' + suffix;
         const int file = open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (file >= 0 || errno != EEXIST)
@@ -133,11 +133,11 @@ int CreateTemporary(const PathParts& parts, mode_t mode, QByteArray& temporary)
 // read-only folder, a quota on the number of files) while the file itself may be written. The room
 // the new bytes need beyond the old ones is taken first, so that a full disk stops the save before
 // the file is changed; the file is synced before it is closed.
-bool RewriteInPlace(const QByteArray& path, const QByteArray& bytes, QString& why)
+bool rewriteInPlace(const QByteArray& path, const QByteArray& bytes, QString& why)
 {
     const int file = open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) {
-        why = SystemError(errno);
+        why = systemError(errno);
         return false;
     }
     struct stat status
@@ -149,34 +149,34 @@ bool RewriteInPlace(const QByteArray& path, const QByteArray& bytes, QString& wh
         const int room = posix_fallocate(file, status.st_size, bytes.size() - status.st_size);
         done = room == 0 || room == EOPNOTSUPP || room == EINVAL;
         if (!done) {
-            why = SystemError(room);
+            why = systemError(room);
             // A failed claim may have grown the file; its old size is put back where it can be.
             [[maybe_unused]] const int restored = ftruncate(file, status.st_size);
         }
     }
     if (done) {
         done =
-            WriteAll(file, bytes) && ftruncate(file, off_t(bytes.size())) == 0 && fsync(file) == 0;
+            writeAll(file, bytes) && ftruncate(file, off_t(bytes.size())) == 0 && fsync(file) == 0;
         if (!done)
-            why = SystemError(errno);
+            why = systemError(errno);
     }
     if (close(file) != 0 && done) {
         done = false;
-        why = SystemError(errno);
+        why = systemError(errno);
     }
     return done;
 }
 
 } // namespace
 
-bool IsTemporaryFileOf(const QByteArray& name, const QByteArray& base)
+bool isTemporaryFileOf(const QByteArray& name, const QByteArray& base)
 {
     return name.size() == base.size() + 1 + TemporaryLetters && name.startsWith(base) &&
            name[base.size()] == '.' &&
-           IsTemporarySuffix(QByteArrayView(name).sliced(base.size() + 1));
+           isTemporarySuffix(QByteArrayView(name).sliced(base.size() + 1));
 }
 
-bool SaveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
+bool saveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
 {
     // The path's own bytes: a folder whose name is not valid UTF-8 is reached as it is named.
     QByteArray native = QFile::encodeName(path);
@@ -189,7 +189,7 @@ bool SaveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
             std::free(target);
         }
     }
-    const PathParts parts = Split(native);
+    const PathParts parts = split(native);
     QString why;
     const auto failed = [&] {
         if (error)
@@ -201,32 +201,32 @@ bool SaveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
     {};
     const bool exists = stat(native.constData(), &status) == 0;
     if (exists && !S_ISREG(status.st_mode)) {
-        why = S_ISDIR(status.st_mode) ? SystemError(EISDIR)
+        why = S_ISDIR(status.st_mode) ? systemError(EISDIR)
                                       : QStringLiteral("it is not a regular file");
         return failed();
     }
 
-    RemoveLeftovers(parts);
+    removeLeftovers(parts);
     QByteArray temporary;
-    const int file = CreateTemporary(parts, exists ? status.st_mode & 07777 : 0666, temporary);
+    const int file = createTemporary(parts, exists ? status.st_mode & 07777 : 0666, temporary);
     if (file < 0) {
-        why = SystemError(errno);
-        if (exists && RewriteInPlace(native, bytes, why))
+        why = systemError(errno);
+        if (exists && rewriteInPlace(native, bytes, why))
             return true;
         return failed();
     }
     // The old file's permissions, not those the creation mask leaves.
-    bool done = (!exists || fchmod(file, status.st_mode & 07777) == 0) && WriteAll(file, bytes) &&
+    bool done = (!exists || fchmod(file, status.st_mode & 07777) == 0) && writeAll(file, bytes) &&
                 fsync(file) == 0;
     if (!done)
-        why = SystemError(errno);
+        why = systemError(errno);
     if (close(file) != 0 && done) {
         done = false;
-        why = SystemError(errno);
+        why = systemError(errno);
     }
     if (done && rename(temporary.constData(), native.constData()) != 0) {
         done = false;
-        why = SystemError(errno);
+        why = systemError(errno);
     }
     if (!done) {
         unlink(temporary.constData());

@@ -16,10 +16,10 @@
 //
 // In a folder where no new file can be made, the file itself is rewritten in place when it may be
 // written.
-bool SaveInOneStep(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool saveInOneStep(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Whether a file name is one of the temporary files that SaveInOneStep makes for the file named
 // base: base, a full stop, and six letters and digits that mix capitals and small letters and are
 // not a capitalised word, so that names people give their copies ("fame.dat.backup",
 // "fame.dat.Before", "fame.dat.202401") never are.
-bool IsTemporaryFileOf(const QByteArray& name, const QByteArray& base);
+bool isTemporaryFileOf(const QByteArray& name, const QByteArray& base);

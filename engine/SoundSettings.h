@@ -7,12 +7,12 @@
 // The sound switch and the five wave-file paths, as the sound settings window edits them.
 struct SoundSettings
 {
-    QString SoundOnOff;
-    QString CorrectSound;
-    QString IncorrectSound;
-    QString BadSound;
-    QString OKSound;
-    QString Sound100;
+    QString soundOnOff;
+    QString correctSound;
+    QString incorrectSound;
+    QString badSound;
+    QString okSound;
+    QString sound100;
 
     bool operator==(const SoundSettings&) const = default;
 };

@@ -11,23 +11,23 @@ namespace FameFile {
 
 namespace {
 
-bool IsBlank(QChar c)
+bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
 }
 
-bool IsLineEnd(QChar c)
+bool isLineEnd(QChar c)
 {
     return c == u'\r' || c == u'\n';
 }
 
-bool IsDelimiter(QChar c)
+bool isDelimiter(QChar c)
 {
-    return c == u',' || IsLineEnd(c);
+    return c == u',' || isLineEnd(c);
 }
 
 // Passes over the comma or the line end (CR LF, LF or CR) at position at, if any.
-void SkipDelimiter(QStringView text, qsizetype& at)
+void skipDelimiter(QStringView text, qsizetype& at)
 {
     if (at >= text.size())
         return;
@@ -41,16 +41,16 @@ void SkipDelimiter(QStringView text, qsizetype& at)
 // end when that quote is missing, and the rest up to the comma or line end is passed over; an
 // unquoted field runs up to the comma or line end, without blanks at either end. Blank lines
 // between lines of fields are passed over.
-std::optional<QString> NextField(QStringView text, qsizetype& at)
+std::optional<QString> nextField(QStringView text, qsizetype& at)
 {
     const auto atEnd = [&] { return at >= text.size(); };
-    const bool lineStart = at == 0 || IsLineEnd(text[at - 1]);
+    const bool lineStart = at == 0 || isLineEnd(text[at - 1]);
     for (;;) {
-        while (!atEnd() && IsBlank(text[at]))
+        while (!atEnd() && isBlank(text[at]))
             ++at;
-        if (!lineStart || atEnd() || !IsLineEnd(text[at]))
+        if (!lineStart || atEnd() || !isLineEnd(text[at]))
             break;
-        SkipDelimiter(text, at);
+        skipDelimiter(text, at);
     }
     if (atEnd())
         return std::nullopt;
@@ -58,22 +58,22 @@ std::optional<QString> NextField(QStringView text, qsizetype& at)
     QString field;
     if (text[at] == u'"') {
         const qsizetype begin = ++at;
-        while (!atEnd() && text[at] != u'"' && !IsLineEnd(text[at]))
+        while (!atEnd() && text[at] != u'"' && !isLineEnd(text[at]))
             ++at;
         field = text.mid(begin, at - begin).toString();
-        while (!atEnd() && !IsDelimiter(text[at]))
+        while (!atEnd() && !isDelimiter(text[at]))
             ++at;
     } else {
         const qsizetype begin = at;
-        while (!atEnd() && !IsDelimiter(text[at]))
+        while (!atEnd() && !isDelimiter(text[at]))
             ++at;
         field = text.mid(begin, at - begin).trimmed().toString();
     }
-    SkipDelimiter(text, at);
+    skipDelimiter(text, at);
     return field;
 }
 
-QString Quoted(QString field)
+QString quoted(QString field)
 {
     field.replace(u'"', u'\'');
     field.replace(u'\r', u' ');
@@ -83,19 +83,19 @@ QString Quoted(QString field)
 
 } // namespace
 
-Tables Parse(const QByteArray& bytes, FileText::Encoding* encoding)
+Tables parse(const QByteArray& bytes, FileText::Encoding* encoding)
 {
-    FileText::Decoded decoded = FileText::Decode(bytes);
+    FileText::Decoded decoded = FileText::decode(bytes);
     if (encoding)
         *encoding = decoded.encoding;
     const QString text = std::move(decoded.text);
     Tables tables;
     qsizetype at = 0;
-    for (FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300}) {
+    for (FameTable* table : {&tables.fame60, &tables.fame120, &tables.fame300}) {
         for (FameEntry& place : *table) {
-            const std::optional<QString> name = NextField(text, at);
-            const std::optional<QString> operation = NextField(text, at);
-            const std::optional<QString> score = NextField(text, at);
+            const std::optional<QString> name = nextField(text, at);
+            const std::optional<QString> operation = nextField(text, at);
+            const std::optional<QString> score = nextField(text, at);
             if (!score)
                 return tables;
             place = {*name, *operation, *score};
@@ -104,34 +104,34 @@ Tables Parse(const QByteArray& bytes, FileText::Encoding* encoding)
     return tables;
 }
 
-QByteArray Format(const Tables& tables, const FileText::Encoding& encoding)
+QByteArray format(const Tables& tables, const FileText::Encoding& encoding)
 {
     QString text;
-    for (const FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300}) {
+    for (const FameTable* table : {&tables.fame60, &tables.fame120, &tables.fame300}) {
         for (const FameEntry& entry : *table)
-            text += Quoted(entry.name) + u',' + Quoted(entry.operation) + u',' +
-                    Quoted(entry.score) + QStringLiteral("\r\n");
+            text += quoted(entry.name) + u',' + quoted(entry.operation) + u',' +
+                    quoted(entry.score) + QStringLiteral("\r\n");
     }
-    return FileText::Encode(text, encoding);
+    return FileText::encode(text, encoding);
 }
 
-Tables Load(const QString& path, QString* error, FileText::Encoding* encoding)
+Tables load(const QString& path, QString* error, FileText::Encoding* encoding)
 {
-    const DataFile::Contents file = DataFile::Read(path);
+    const DataFile::Contents file = DataFile::contentsOf(path);
     if (!file.error.isEmpty()) {
         if (error)
             *error = file.error;
         if (encoding)
-            *encoding = FileText::LocaleEncoding();
+            *encoding = FileText::localeEncoding();
         return {};
     }
-    return Parse(file.bytes, encoding);
+    return parse(file.bytes, encoding);
 }
 
-bool Save(const QString& path, const Tables& tables, QString& error,
+bool save(const QString& path, const Tables& tables, QString& error,
           const FileText::Encoding& encoding)
 {
-    return SaveInOneStep(path, Format(tables, encoding), &error);
+    return saveInOneStep(path, format(tables, encoding), &error);
 }
 
 } // namespace FameFile

@@ -16,9 +16,9 @@ namespace FameFile {
 
 struct Tables
 {
-    FameTable Fame60 = FreeFameTable();
-    FameTable Fame120 = FreeFameTable();
-    FameTable Fame300 = FreeFameTable();
+    FameTable fame60 = freeFameTable();
+    FameTable fame120 = freeFameTable();
+    FameTable fame300 = freeFameTable();
 
     bool operator==(const Tables&) const = default;
 };
@@ -27,24 +27,24 @@ struct Tables
 // when the game could not have written them (an operation it does not know, a score such as
 // "1,600"), so that no one's place is lost. Only the places that the bytes leave out are free.
 // Lines end with CR LF, LF or CR. The encoding the bytes were read in goes to encoding, when given.
-Tables Parse(const QByteArray& bytes, FileText::Encoding* encoding = nullptr);
+Tables parse(const QByteArray& bytes, FileText::Encoding* encoding = nullptr);
 
 // The 30 lines of the tables, in the encoding (in UTF-8 when it cannot hold a letter of theirs).
 // Each double quote in a field is written as an apostrophe and each line break as a blank, so that
 // every field reads back as one.
-QByteArray Format(const Tables& tables,
-                  const FileText::Encoding& encoding = FileText::LocaleEncoding());
+QByteArray format(const Tables& tables,
+                  const FileText::Encoding& encoding = FileText::localeEncoding());
 
 // The tables a file holds; free places when it is missing or cannot be read. A file that is there
 // but cannot be read (or is not a regular file) sets error (when given) to why; only a regular file
 // is read, and no more of it than DataFile::ReadLimit. The encoding it was read in goes to
 // encoding, when given.
-Tables Load(const QString& path, QString* error = nullptr, FileText::Encoding* encoding = nullptr);
+Tables load(const QString& path, QString* error = nullptr, FileText::Encoding* encoding = nullptr);
 
 // Replaces the file's contents with the tables in one step, so that the file holds either its old
 // or its new lines whatever happens meanwhile. On failure the file is left as it was, and error
 // tells why.
-bool Save(const QString& path, const Tables& tables, QString& error,
-          const FileText::Encoding& encoding = FileText::LocaleEncoding());
+bool save(const QString& path, const Tables& tables, QString& error,
+          const FileText::Encoding& encoding = FileText::localeEncoding());
 
 } // namespace FameFile

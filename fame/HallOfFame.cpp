@@ -8,104 +8,104 @@
 
 #include <algorithm>
 
-using Conversions::LeadingValue;
+using Conversions::leadingValue;
 using Field = GameDisplay::Field;
 
 HallOfFame::HallOfFame(Drill& drill) : m_drill(drill) {}
 
-void HallOfFame::LoadFame()
+void HallOfFame::loadFame()
 {
     m_unreadable.clear();
-    const FameFile::Tables tables = FameFile::Load(FileName, &m_unreadable, &m_encoding);
-    modDeclarations& d = declarations();
-    d.Fame60 = tables.Fame60;
-    d.Fame120 = tables.Fame120;
-    d.Fame300 = tables.Fame300;
+    const FameFile::Tables tables = FameFile::load(FileName, &m_unreadable, &m_encoding);
+    GameState& d = state();
+    d.fame60 = tables.fame60;
+    d.fame120 = tables.fame120;
+    d.fame300 = tables.fame300;
 }
 
-void HallOfFame::SaveFame()
+void HallOfFame::saveFame()
 {
-    TellNotSaved(SaveTables());
+    tellNotSaved(saveTables());
 }
 
-QString HallOfFame::SaveTables()
+QString HallOfFame::saveTables()
 {
     // Tables read from a file that could not be read lack its entries: they do not replace it.
     if (!m_unreadable.isEmpty())
         return m_unreadable;
-    const modDeclarations& d = declarations();
-    return Write({d.Fame60, d.Fame120, d.Fame300});
+    const GameState& d = state();
+    return write({d.fame60, d.fame120, d.fame300});
 }
 
-void HallOfFame::ClearFame()
+void HallOfFame::clearFame()
 {
     QString notSaved;
     {
         const DataFile::FolderLock lock(FileName);
-        notSaved = lock.held() ? Write({}) : lock.error();
+        notSaved = lock.held() ? write({}) : lock.error();
     }
-    TellNotSaved(notSaved);
+    tellNotSaved(notSaved);
 }
 
-QString HallOfFame::Write(const FameFile::Tables& tables)
+QString HallOfFame::write(const FameFile::Tables& tables)
 {
     QString error;
-    if (!FameFile::Save(FileName, tables, error, m_encoding) && error.isEmpty())
+    if (!FameFile::save(FileName, tables, error, m_encoding) && error.isEmpty())
         error = QStringLiteral("unknown error");
     return error;
 }
 
-void HallOfFame::TellNotSaved(const QString& why)
+void HallOfFame::tellNotSaved(const QString& why)
 {
     if (why.isEmpty())
         return;
-    m_drill.platform().MsgBox(
+    m_drill.platform().showMessage(
         QStringLiteral("The Hall of Fame could not be saved: %1. The file %2 is left as it was.")
             .arg(why, FileName));
 }
 
-FameTable* HallOfFame::TableOfLength()
+FameTable* HallOfFame::tableOfLength()
 {
-    modDeclarations& d = declarations();
-    switch (d.TimedLength) {
+    GameState& d = state();
+    switch (d.timedLength) {
     case 60:
-        return &d.Fame60;
+        return &d.fame60;
     case 120:
-        return &d.Fame120;
+        return &d.fame120;
     case 300:
-        return &d.Fame300;
+        return &d.fame300;
     }
     return nullptr;
 }
 
-void HallOfFame::AddtoFame()
+void HallOfFame::addToFame()
 {
-    LoadFame();
+    loadFame();
 
-    modDeclarations& d = declarations();
+    GameState& d = state();
     const GameDisplay& display = m_drill.display();
     const QString percent = display.text(Field::Percent);
-    const double rating = LeadingValue(percent.left(percent.indexOf(u'%') + 1));
+    const double rating = leadingValue(percent.left(percent.indexOf(u'%') + 1));
     if (rating == 100)
-        d.NextSound = d.Sound100;
+        d.nextSound = d.sound100;
     if (rating > 49 && rating < 100)
-        d.NextSound = d.OKSound;
+        d.nextSound = d.okSound;
     if (rating < 50)
-        d.NextSound = d.BadSound;
-    m_drill.PlaySound();
+        d.nextSound = d.badSound;
+    m_drill.playSound();
 
     const QString score = display.text(Field::Score);
-    if (!RankOf(score))
+    if (!rankOf(score))
         return;
 
-    const QString name = m_drill.platform().InputBox(
+    const QString name = m_drill.platform().askText(
         QStringLiteral("Congradulations! You made it to the Hall of Fame! Please enter your name!"),
         QStringLiteral("Hall Of Fame"), QStringLiteral("************"));
 
     QString operation;
     for (Operation candidate : AllOperations) {
-        if (display.text(Field::OperationSymbol) == OperationSymbol(candidate))
-            operation = OperationName(candidate);
+        if (display.text(Field::OperationSymbol) == operationSymbol(candidate))
+            operation = operationName(candidate);
     }
 
     // The player may have taken a while over the name: what another game in this folder saved
@@ -115,26 +115,26 @@ void HallOfFame::AddtoFame()
     {
         const DataFile::FolderLock lock(FileName);
         if (lock.held())
-            LoadFame();
-        FameEntry* rank = RankOf(score);
+            loadFame();
+        FameEntry* rank = rankOf(score);
         if (!rank)
             return;
-        FameTable& table = *TableOfLength();
+        FameTable& table = *tableOfLength();
         const auto at = table.begin() + (rank - table.data());
         std::move_backward(at, table.end() - 1, table.end());
         *at = {name, operation, score};
-        notSaved = lock.held() ? SaveTables() : lock.error();
+        notSaved = lock.held() ? saveTables() : lock.error();
     }
-    TellNotSaved(notSaved);
+    tellNotSaved(notSaved);
 }
 
-FameEntry* HallOfFame::RankOf(const QString& score)
+FameEntry* HallOfFame::rankOf(const QString& score)
 {
-    FameTable* table = TableOfLength();
+    FameTable* table = tableOfLength();
     if (!table)
         return nullptr;
     const auto rank = std::find_if(table->begin(), table->end(), [&](const FameEntry& entry) {
-        return LeadingValue(score) > LeadingValue(entry.score) ||
+        return leadingValue(score) > leadingValue(entry.score) ||
                entry.score == QStringLiteral("None");
     });
     return rank == table->end() ? nullptr : &*rank;

@@ -14,30 +14,30 @@ public:
 
     explicit HallOfFame(Drill& drill);
 
-    void LoadFame();
-    void SaveFame();
+    void loadFame();
+    void saveFame();
     // Empties all three tables in the file; the tables in memory stay as they are.
-    void ClearFame();
+    void clearFame();
     // Rates the game and, when it earns a place, asks for the name, then reads the file afresh and
     // enters the score into what it holds now, with no other game saving into the folder between
     // that reading and the writing: so two games sharing a folder keep each other's entries.
-    void AddtoFame();
+    void addToFame();
 
-    modDeclarations& declarations() { return m_drill.declarations(); }
+    GameState& state() { return m_drill.state(); }
 
 private:
-    FameTable* TableOfLength();
+    FameTable* tableOfLength();
     // The place that score earns in the table of the game's length; none when it earns none.
-    FameEntry* RankOf(const QString& score);
+    FameEntry* rankOf(const QString& score);
     // Each of these saves and returns why it could not, or nothing.
-    QString SaveTables();
-    QString Write(const FameFile::Tables& tables);
+    QString saveTables();
+    QString write(const FameFile::Tables& tables);
     // Tells the player why the file could not be saved; nothing when why is empty.
-    void TellNotSaved(const QString& why);
+    void tellNotSaved(const QString& why);
 
     Drill& m_drill;
-    // Why the file, there at the last LoadFame, could not be read; empty when it could.
+    // Why the file, there at the last loadFame, could not be read; empty when it could.
     QString m_unreadable;
-    // The encoding the file was read in at the last LoadFame, and is written back in.
+    // The encoding the file was read in at the last loadFame, and is written back in.
     FileText::Encoding m_encoding;
 };

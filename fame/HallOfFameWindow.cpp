@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frmHallofFame.h"
+#include "HallOfFameWindow.h"
 
 #include "Announcer.h"
 #include "Controls.h"
@@ -14,19 +14,19 @@
 
 using namespace Controls;
 
-frmHallofFame::frmHallofFame(Drill& drill, QWidget* parent) : QWidget(parent), m_fame(drill)
+HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(parent), m_fame(drill)
 {
     setObjectName(QStringLiteral("frmHallofFame"));
-    setFixedSize(Pixels(QSize(6060, 3930)));
-    FixedSecondaryWindow(this, QStringLiteral("Hall of Fame"), {2145, 2055});
+    setFixedSize(toPixels(QSize(6060, 3930)));
+    makeFixedSecondaryWindow(this, QStringLiteral("Hall of Fame"), {2145, 2055});
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(DefaultFont());
+    setFont(defaultFont());
 
-    const QFont heading = Font(QStringLiteral("MS Sans Serif"), 12, Bold);
-    Label(this, "lblName", {120, 120, 1215, 255}, QStringLiteral("Name:"))->setFont(heading);
-    Label(this, "lblOperation", {2760, 120, 1335, 255}, QStringLiteral("Operation:"))
+    const QFont heading = makeFont(QStringLiteral("MS Sans Serif"), 12, Bold);
+    makeLabel(this, "lblName", {120, 120, 1215, 255}, QStringLiteral("Name:"))->setFont(heading);
+    makeLabel(this, "lblOperation", {2760, 120, 1335, 255}, QStringLiteral("Operation:"))
         ->setFont(heading);
-    Label(this, "lblScore", {4320, 120, 1215, 255}, QStringLiteral("Score:"))->setFont(heading);
+    makeLabel(this, "lblScore", {4320, 120, 1215, 255}, QStringLiteral("Score:"))->setFont(heading);
 
     new Line(this, "Line2", {5880, 480}, {120, 480}, 3);
     new Line(this, "Line3", {2640, 480}, {2640, 3000}, 3);
@@ -36,20 +36,20 @@ frmHallofFame::frmHallofFame(Drill& drill, QWidget* parent) : QWidget(parent), m
         const int top = 600 + 240 * (k - 1);
         const QString rank = QString::number(k);
         // A long name is cut off at its column's edge, and stays in its row.
-        Name[k - 1] = RowLabel(this, QStringLiteral("Name") + rank, {120, top, 2415, 255});
-        Oper[k - 1] = RowLabel(this, QStringLiteral("Oper") + rank, {2760, top, 1335, 255});
-        Score[k - 1] = RowLabel(this, QStringLiteral("Score") + rank, {4320, top, 1575, 255});
+        Name[k - 1] = makeRowLabel(this, QStringLiteral("Name") + rank, {120, top, 2415, 255});
+        Oper[k - 1] = makeRowLabel(this, QStringLiteral("Oper") + rank, {2760, top, 1335, 255});
+        Score[k - 1] = makeRowLabel(this, QStringLiteral("Score") + rank, {4320, top, 1575, 255});
         // For screen readers: each entry is described by its column and rank.
         Name[k - 1]->setAccessibleDescription(QStringLiteral("Name, rank ") + rank);
         Oper[k - 1]->setAccessibleDescription(QStringLiteral("Operation, rank ") + rank);
         Score[k - 1]->setAccessibleDescription(QStringLiteral("Score, rank ") + rank);
     }
 
-    opt60 = Option(this, "opt60", {120, 3120, 1815, 255}, QStringLiteral("60 seconds"));
-    opt120 = Option(this, "opt120", {120, 3360, 1815, 255}, QStringLiteral("120 seconds"));
-    opt300 = Option(this, "opt300", {120, 3600, 1815, 255}, QStringLiteral("300 seconds"));
-    cmdClear = Button(this, "cmdClear", {2880, 3480, 1455, 375}, QStringLiteral("&Clear"));
-    cmdDone = Button(this, "cmdDone", {4440, 3480, 1455, 375}, QStringLiteral("&Done"));
+    opt60 = makeOption(this, "opt60", {120, 3120, 1815, 255}, QStringLiteral("60 seconds"));
+    opt120 = makeOption(this, "opt120", {120, 3360, 1815, 255}, QStringLiteral("120 seconds"));
+    opt300 = makeOption(this, "opt300", {120, 3600, 1815, 255}, QStringLiteral("300 seconds"));
+    cmdClear = makeButton(this, "cmdClear", {2880, 3480, 1455, 375}, QStringLiteral("&Clear"));
+    cmdDone = makeButton(this, "cmdDone", {4440, 3480, 1455, 375}, QStringLiteral("&Done"));
 
     for (QRadioButton* option : {opt60, opt120, opt300})
         option->setAccessibleDescription(QStringLiteral("Table shown"));
@@ -67,61 +67,62 @@ frmHallofFame::frmHallofFame(Drill& drill, QWidget* parent) : QWidget(parent), m
     if (!m_announcer)
         m_announcer = new Announcer(this);
 
-    connect(cmdClear, &QPushButton::clicked, this, &frmHallofFame::cmdClear_Click);
-    connect(cmdDone, &QPushButton::clicked, this, &frmHallofFame::close);
+    connect(cmdClear, &QPushButton::clicked, this, &HallOfFameWindow::onClearClicked);
+    connect(cmdDone, &QPushButton::clicked, this, &HallOfFameWindow::close);
 
-    Form_Load();
+    onLoad();
 }
 
-void frmHallofFame::Form_Load()
+void HallOfFameWindow::onLoad()
 {
     opt60->setChecked(true);
-    UpdateFame();
+    updateFame();
     // From here on, an option shows its table whenever it becomes the chosen one, however that
     // happens: the mouse, Space, the arrow keys, an assistive technology's toggle action, or
     // code. Clicked while it is chosen already, it shows its table again, read afresh.
     for (QRadioButton* option : {opt60, opt120, opt300}) {
-        connect(option, &QRadioButton::pressed, this, [this, option] { opt_Pressed(option); });
-        connect(option, &QRadioButton::toggled, this, &frmHallofFame::opt_Toggled);
-        connect(option, &QRadioButton::clicked, this, &frmHallofFame::opt_Click);
+        connect(option, &QRadioButton::pressed, this,
+                [this, option] { onTableOptionPressed(option); });
+        connect(option, &QRadioButton::toggled, this, &HallOfFameWindow::onTableOptionToggled);
+        connect(option, &QRadioButton::clicked, this, &HallOfFameWindow::onTableOptionClicked);
     }
 }
 
-void frmHallofFame::opt_Pressed(QRadioButton* option)
+void HallOfFameWindow::onTableOptionPressed(QRadioButton* option)
 {
     m_pressedWhileChosen = option->isChecked();
 }
 
-void frmHallofFame::opt_Toggled(bool chosen)
+void HallOfFameWindow::onTableOptionToggled(bool chosen)
 {
     if (!chosen)
         return;
-    UpdateFame();
-    AnnounceTable();
+    updateFame();
+    announceTable();
 }
 
-void frmHallofFame::opt_Click()
+void HallOfFameWindow::onTableOptionClicked()
 {
     if (!std::exchange(m_pressedWhileChosen, false))
         return;
-    UpdateFame();
-    AnnounceTable();
+    updateFame();
+    announceTable();
 }
 
-void frmHallofFame::UpdateFame()
+void HallOfFameWindow::updateFame()
 {
-    m_fame.LoadFame();
-    const modDeclarations& d = m_fame.declarations();
+    m_fame.loadFame();
+    const GameState& d = m_fame.state();
     if (opt60->isChecked())
-        ShowTable(d.Fame60);
+        showTable(d.fame60);
     if (opt120->isChecked())
-        ShowTable(d.Fame120);
+        showTable(d.fame120);
     if (opt300->isChecked())
-        ShowTable(d.Fame300);
-    Describe();
+        showTable(d.fame300);
+    describe();
 }
 
-QString frmHallofFame::TableInWords() const
+QString HallOfFameWindow::tableInWords() const
 {
     const QRadioButton* shown = opt60->isChecked() ? opt60 : opt120->isChecked() ? opt120 : opt300;
     QString words = QStringLiteral("Showing %1.").arg(shown->text());
@@ -149,17 +150,17 @@ QString frmHallofFame::TableInWords() const
 }
 
 // A screen reader reads the window's description as the window opens.
-void frmHallofFame::Describe()
+void HallOfFameWindow::describe()
 {
-    setAccessibleDescription(TableInWords());
+    setAccessibleDescription(tableInWords());
 }
 
-void frmHallofFame::AnnounceTable()
+void HallOfFameWindow::announceTable()
 {
-    m_announcer->announce(TableInWords());
+    m_announcer->announce(tableInWords());
 }
 
-void frmHallofFame::ShowTable(const FameTable& table)
+void HallOfFameWindow::showTable(const FameTable& table)
 {
     for (int rank = 0; rank < FameRanks; ++rank) {
         Name[rank]->setText(table[rank].name);
@@ -168,9 +169,9 @@ void frmHallofFame::ShowTable(const FameTable& table)
     }
 }
 
-void frmHallofFame::cmdClear_Click()
+void HallOfFameWindow::onClearClicked()
 {
-    m_fame.ClearFame();
-    UpdateFame();
-    AnnounceTable();
+    m_fame.clearFame();
+    updateFame();
+    announceTable();
 }

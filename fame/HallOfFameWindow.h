@@ -16,28 +16,28 @@ class QRadioButton;
 // The Hall of Fame window: the ten best results of one game length, chosen with three option
 // buttons, and a button that empties all three tables. It opens on the 60-second table, freshly
 // read from the file, and is destroyed when closed.
-class frmHallofFame : public QWidget
+class HallOfFameWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit frmHallofFame(Drill& drill, QWidget* parent = nullptr);
+    explicit HallOfFameWindow(Drill& drill, QWidget* parent = nullptr);
 
-    void UpdateFame();
+    void updateFame();
 
     // The table on display as a screen reader says it: the length, then each place with its rank
     // ("1. Ann, Addition, 1600."), free places together as free.
-    QString TableInWords() const;
+    QString tableInWords() const;
 
 private:
-    void Form_Load();
-    void ShowTable(const FameTable& table);
-    void opt_Pressed(QRadioButton* option);
-    void opt_Toggled(bool chosen);
-    void opt_Click();
-    void cmdClear_Click();
-    void Describe();
-    void AnnounceTable();
+    void onLoad();
+    void showTable(const FameTable& table);
+    void onTableOptionPressed(QRadioButton* option);
+    void onTableOptionToggled(bool chosen);
+    void onTableOptionClicked();
+    void onClearClicked();
+    void describe();
+    void announceTable();
 
     HallOfFame m_fame;
     std::array<QLabel*, FameRanks> Name{};

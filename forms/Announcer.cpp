@@ -22,7 +22,7 @@ public:
     }
 };
 
-QAccessibleInterface* AccessibleAnnouncer(const QString& key, QObject* object)
+QAccessibleInterface* accessibleAnnouncer(const QString& key, QObject* object)
 {
     if (key == QLatin1String(Announcer::staticMetaObject.className()) && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
@@ -35,7 +35,7 @@ QAccessibleInterface* AccessibleAnnouncer(const QString& key, QObject* object)
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent)
 {
-    static const bool accessible = (QAccessible::installFactory(&AccessibleAnnouncer), true);
+    static const bool accessible = (QAccessible::installFactory(&accessibleAnnouncer), true);
     Q_UNUSED(accessible);
     setObjectName(QStringLiteral("Announcer"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -17,7 +17,8 @@ namespace Controls {
 
 namespace {
 
-template <typename Control> Control* Place(Control* control, const QString& name, Twips place)
+template <typename Control>
+Control* placeControl(Control* control, const QString& name, Twips place)
 {
     control->setObjectName(name);
     control->setGeometry(place.pixels());
@@ -43,7 +44,7 @@ protected:
 };
 
 // Plain widgets made top-level, as the secondary windows are, are dialogs to screen readers.
-QAccessibleInterface* AccessibleWindow(const QString& key, QObject* object)
+QAccessibleInterface* accessibleWindow(const QString& key, QObject* object)
 {
     if (!object->isWidgetType() || key != QLatin1String(object->metaObject()->className()))
         return nullptr;
@@ -56,7 +57,7 @@ QAccessibleInterface* AccessibleWindow(const QString& key, QObject* object)
 
 } // namespace
 
-QFont Font(const QString& family, qreal points, int style)
+QFont makeFont(const QString& family, qreal points, int style)
 {
     // Qt tries a face's substitutes only where the face itself is not found, so they are given
     // without asking first whether it is installed, which would have Qt look fonts up twice.
@@ -74,14 +75,14 @@ QFont Font(const QString& family, qreal points, int style)
     return font;
 }
 
-QFont DefaultFont()
+QFont defaultFont()
 {
-    return Font(QStringLiteral("MS Sans Serif"), 8.25);
+    return makeFont(QStringLiteral("MS Sans Serif"), 8.25);
 }
 
 namespace {
 
-QLabel* Shown(QLabel* label, const QString& caption, Qt::Alignment alignment, bool wrap)
+QLabel* shownWith(QLabel* label, const QString& caption, Qt::Alignment alignment, bool wrap)
 {
     label->setTextFormat(Qt::PlainText);
     label->setText(caption);
@@ -92,57 +93,58 @@ QLabel* Shown(QLabel* label, const QString& caption, Qt::Alignment alignment, bo
 
 } // namespace
 
-QLabel* Label(QWidget* parent, const QString& name, Twips place, const QString& caption,
-              Qt::Alignment alignment)
+QLabel* makeLabel(QWidget* parent, const QString& name, Twips place, const QString& caption,
+                  Qt::Alignment alignment)
 {
-    return Shown(Place(new QLabel(parent), name, place), caption, alignment, true);
+    return shownWith(placeControl(new QLabel(parent), name, place), caption, alignment, true);
 }
 
-QLabel* GameTextLabel(QWidget* parent, const QString& name, Twips place, Qt::Alignment alignment)
+QLabel* makeGameTextLabel(QWidget* parent, const QString& name, Twips place,
+                          Qt::Alignment alignment)
 {
-    return Shown(Place(new FittingLabel(parent), name, place), {}, alignment, false);
+    return shownWith(placeControl(new FittingLabel(parent), name, place), {}, alignment, false);
 }
 
-QLabel* RowLabel(QWidget* parent, const QString& name, Twips place)
+QLabel* makeRowLabel(QWidget* parent, const QString& name, Twips place)
 {
-    return Shown(Place(new QLabel(parent), name, place), {}, Qt::AlignLeft, false);
+    return shownWith(placeControl(new QLabel(parent), name, place), {}, Qt::AlignLeft, false);
 }
 
-QLineEdit* TextBox(QWidget* parent, const QString& name, Twips place, const QString& text)
+QLineEdit* makeTextBox(QWidget* parent, const QString& name, Twips place, const QString& text)
 {
-    return Place(new QLineEdit(text, parent), name, place);
+    return placeControl(new QLineEdit(text, parent), name, place);
 }
 
-QPushButton* Button(QWidget* parent, const QString& name, Twips place, const QString& caption)
+QPushButton* makeButton(QWidget* parent, const QString& name, Twips place, const QString& caption)
 {
-    auto* button = Place(new PushButton(caption, parent), name, place);
+    auto* button = placeControl(new PushButton(caption, parent), name, place);
     button->setAutoDefault(false);
     return button;
 }
 
-QRadioButton* Option(QWidget* parent, const QString& name, Twips place, const QString& caption)
+QRadioButton* makeOption(QWidget* parent, const QString& name, Twips place, const QString& caption)
 {
-    return Place(new QRadioButton(caption, parent), name, place);
+    return placeControl(new QRadioButton(caption, parent), name, place);
 }
 
-QCheckBox* CheckBox(QWidget* parent, const QString& name, Twips place, const QString& caption)
+QCheckBox* makeCheckBox(QWidget* parent, const QString& name, Twips place, const QString& caption)
 {
-    return Place(new QCheckBox(caption, parent), name, place);
+    return placeControl(new QCheckBox(caption, parent), name, place);
 }
 
-void FixedWindow(QWidget* window, const QString& caption, QPoint screenTwips)
+void makeFixedWindow(QWidget* window, const QString& caption, QPoint screenTwips)
 {
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window->setWindowTitle(caption);
-    window->move(Pixels(screenTwips.x()), Pixels(screenTwips.y()));
+    window->move(toPixels(screenTwips.x()), toPixels(screenTwips.y()));
 }
 
-void FixedSecondaryWindow(QWidget* window, const QString& caption, QPoint screenTwips)
+void makeFixedSecondaryWindow(QWidget* window, const QString& caption, QPoint screenTwips)
 {
-    static const bool accessible = (QAccessible::installFactory(&AccessibleWindow), true);
+    static const bool accessible = (QAccessible::installFactory(&accessibleWindow), true);
     Q_UNUSED(accessible);
-    FixedWindow(window, caption, screenTwips);
+    makeFixedWindow(window, caption, screenTwips);
     window->setWindowIcon(QIcon());
 }
 

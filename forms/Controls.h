@@ -21,7 +21,7 @@ namespace Controls {
 
 inline constexpr int TwipsPerPixel = 15;
 
-constexpr int Pixels(int twips)
+constexpr int toPixels(int twips)
 {
     return twips / TwipsPerPixel;
 }
@@ -34,12 +34,15 @@ struct Twips
     int width = 0;
     int height = 0;
 
-    QRect pixels() const { return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)}; }
+    QRect pixels() const
+    {
+        return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
+    }
 };
 
-inline QSize Pixels(QSize twips)
+inline QSize toPixels(QSize twips)
 {
-    return {Pixels(twips.width()), Pixels(twips.height())};
+    return {toPixels(twips.width()), toPixels(twips.height())};
 }
 
 enum FontStyle
@@ -52,43 +55,43 @@ enum FontStyle
 // A face by name and point size. Where "MS Sans Serif", the face the layouts were drawn with, is
 // not installed, Arial's face stands in for it: it has the narrow widths the captions were fitted
 // to, where the desktop's own sans face is wider and would cut them off.
-QFont Font(const QString& family, qreal points, int style = Regular);
+QFont makeFont(const QString& family, qreal points, int style = Regular);
 
 // The face the layouts were drawn with; every control that names no font of its own uses it.
-QFont DefaultFont();
+QFont defaultFont();
 
 // A label that lets its window's background show through, with its text at the top, wrapped at
 // word boundaries like the rest of the game's labels. Its text is shown as it stands, never read
 // as markup: names come from the Hall of Fame file.
-QLabel* Label(QWidget* parent, const QString& name, Twips place, const QString& caption = {},
-              Qt::Alignment alignment = Qt::AlignLeft);
+QLabel* makeLabel(QWidget* parent, const QString& name, Twips place, const QString& caption = {},
+                  Qt::Alignment alignment = Qt::AlignLeft);
 // The same for a label that shows a text of the game: a text wider than the label is drawn in a
 // smaller size of its font, so that it is shown whole.
-QLabel* GameTextLabel(QWidget* parent, const QString& name, Twips place,
-                      Qt::Alignment alignment = Qt::AlignLeft);
+QLabel* makeGameTextLabel(QWidget* parent, const QString& name, Twips place,
+                          Qt::Alignment alignment = Qt::AlignLeft);
 // The same for a label that shows a row of a table: its text stays on one line, cut off at the
 // label's edge, so that it never reaches into the next row.
-QLabel* RowLabel(QWidget* parent, const QString& name, Twips place);
-QLineEdit* TextBox(QWidget* parent, const QString& name, Twips place, const QString& text = {});
+QLabel* makeRowLabel(QWidget* parent, const QString& name, Twips place);
+QLineEdit* makeTextBox(QWidget* parent, const QString& name, Twips place, const QString& text = {});
 // A push button that a click, Space, or Enter while it has the focus presses; it is no window's
 // default button, so Enter elsewhere in its window presses nothing.
-QPushButton* Button(QWidget* parent, const QString& name, Twips place, const QString& caption);
-QRadioButton* Option(QWidget* parent, const QString& name, Twips place, const QString& caption);
-QCheckBox* CheckBox(QWidget* parent, const QString& name, Twips place, const QString& caption);
+QPushButton* makeButton(QWidget* parent, const QString& name, Twips place, const QString& caption);
+QRadioButton* makeOption(QWidget* parent, const QString& name, Twips place, const QString& caption);
+QCheckBox* makeCheckBox(QWidget* parent, const QString& name, Twips place, const QString& caption);
 
 // Makes a top-level window at a fixed place on the screen (its top left corner, in twips), with a
 // title bar and a close box but neither minimise nor maximise buttons. Call it once the window's
 // size is fixed: a resize after it would put the client area, not the frame, at that place.
-void FixedWindow(QWidget* window, const QString& caption, QPoint screenTwips);
+void makeFixedWindow(QWidget* window, const QString& caption, QPoint screenTwips);
 // The same for a secondary window, which shows no icon of its own nor the main window's, and
 // which screen readers see as the dialog it is to the player.
-void FixedSecondaryWindow(QWidget* window, const QString& caption, QPoint screenTwips);
+void makeFixedSecondaryWindow(QWidget* window, const QString& caption, QPoint screenTwips);
 
 // Shows a secondary window: creates it the first time, shows it modeless and brings it to the
 // front. An existing window keeps what it holds. Closing the window destroys it, so the next
 // showing creates it afresh.
 template <typename Window, typename Create>
-Window* ShowWindow(QPointer<Window>& window, Create create)
+Window* showWindow(QPointer<Window>& window, Create create)
 {
     if (!window) {
         window = create();

@@ -7,12 +7,12 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
-using Controls::Pixels;
+using Controls::toPixels;
 
 namespace {
 
 // A screen reader sees the line as a separator.
-QAccessibleInterface* AccessibleLine(const QString& key, QObject* object)
+QAccessibleInterface* accessibleLine(const QString& key, QObject* object)
 {
     if (key == QLatin1String(Line::staticMetaObject.className()) && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Separator);
@@ -22,11 +22,11 @@ QAccessibleInterface* AccessibleLine(const QString& key, QObject* object)
 } // namespace
 
 Line::Line(QWidget* parent, const QString& name, QPoint fromTwips, QPoint toTwips, int width)
-    : QWidget(parent), m_line(Pixels(fromTwips.x()), Pixels(fromTwips.y()), Pixels(toTwips.x()),
-                              Pixels(toTwips.y())),
+    : QWidget(parent), m_line(toPixels(fromTwips.x()), toPixels(fromTwips.y()),
+                              toPixels(toTwips.x()), toPixels(toTwips.y())),
       m_width(width)
 {
-    static const bool accessible = (QAccessible::installFactory(&AccessibleLine), true);
+    static const bool accessible = (QAccessible::installFactory(&accessibleLine), true);
     Q_UNUSED(accessible);
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -49,7 +49,7 @@ private:
 };
 
 // Stops the run, so that the fuzzer keeps the input, when a property of the program fails.
-inline void Require(bool holds, const char* property, const QString& detail = {})
+inline void require(bool holds, const char* property, const QString& detail = {})
 {
     if (holds)
         return;

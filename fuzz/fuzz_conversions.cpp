@@ -13,18 +13,18 @@ using namespace Conversions;
 
 namespace {
 
-bool IsDigit(QChar c)
+bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
 // A real text: "-" when negative, a whole part without leading zeros, and a fraction only when it
 // is not zero, without trailing zeros; no exponent, no blanks. At most 15 significant digits.
-bool IsRealText(const QString& text)
+bool isRealText(const QString& text)
 {
     qsizetype at = text.startsWith(u'-') ? 1 : 0;
     const qsizetype whole = at;
-    while (at < text.size() && IsDigit(text[at]))
+    while (at < text.size() && isDigit(text[at]))
         ++at;
     if (at == whole || (text[whole] == u'0' && at - whole > 1))
         return false;
@@ -32,7 +32,7 @@ bool IsRealText(const QString& text)
         if (text[at] != u'.' || at + 1 == text.size() || text.back() == u'0')
             return false;
         for (++at; at < text.size(); ++at)
-            if (!IsDigit(text[at]))
+            if (!isDigit(text[at]))
                 return false;
     }
     if (text == QStringLiteral("-0"))
@@ -49,7 +49,7 @@ bool IsRealText(const QString& text)
 // Whether a read-back value is the value rounded to 15 significant digits: within half a unit of
 // the 15th digit (either way at an exact half) and the double nearest to that, and the value
 // itself when it has no more digits.
-bool IsRoundedTo15Digits(double back, double value)
+bool isRoundedTo15Digits(double back, double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%.14e", value);
@@ -61,50 +61,50 @@ bool IsRoundedTo15Digits(double back, double value)
     return std::fabs(static_cast<long double>(back) - value) <= halfUnit + nearestDouble;
 }
 
-void CheckText(const QString& text)
+void checkText(const QString& text)
 {
-    const std::optional<double> strict = StrictNumber(text);
-    const double leading = LeadingValue(text);
-    const std::optional<std::int16_t> whole = WholeNumber(text);
+    const std::optional<double> strict = strictNumber(text);
+    const double leading = leadingValue(text);
+    const std::optional<std::int16_t> whole = wholeNumber(text);
 
-    Require(!std::isnan(leading), "the leading value is a number", text);
+    require(!std::isnan(leading), "the leading value is a number", text);
     if (strict)
-        Require(leading == *strict, "a strict number is also the leading value", text);
+        require(leading == *strict, "a strict number is also the leading value", text);
     if (whole) {
-        Require(strict.has_value(), "a whole number is a strict number", text);
+        require(strict.has_value(), "a whole number is a strict number", text);
         const double off = std::fabs(*whole - *strict);
-        Require(off < 0.5 || (off == 0.5 && *whole % 2 == 0),
+        require(off < 0.5 || (off == 0.5 && *whole % 2 == 0),
                 "the whole number is the nearest integer, halves to even", text);
     } else if (strict) {
-        Require(!(*strict >= -32768 && *strict <= 32767),
+        require(!(*strict >= -32768 && *strict <= 32767),
                 "a number within 16 bits has a whole number", text);
     }
     if (std::isfinite(leading))
-        Require(StrictNumber(RealText(leading)).has_value(), "a real text reads back", text);
-    const QString stepped = CounterStep(text);
+        require(strictNumber(realText(leading)).has_value(), "a real text reads back", text);
+    const QString stepped = counterStep(text);
     if (!strict || std::isfinite(*strict))
-        Require(IsRealText(stepped), "a counter step is a real text", stepped);
+        require(isRealText(stepped), "a counter step is a real text", stepped);
 }
 
-void CheckDouble(double value)
+void checkDouble(double value)
 {
-    const QString text = RealText(value);
+    const QString text = realText(value);
     if (!std::isfinite(value))
         return;
-    Require(IsRealText(text), "a real text has its form", text);
-    const std::optional<double> back = StrictNumber(text);
-    Require(back && IsRoundedTo15Digits(*back, value),
+    require(isRealText(text), "a real text has its form", text);
+    const std::optional<double> back = strictNumber(text);
+    require(back && isRoundedTo15Digits(*back, value),
             "a real text reads back as the value rounded to 15 digits", text);
-    Require(SignedPositionText(value) == (value < 0 ? text : u' ' + text),
+    require(signedPositionText(value) == (value < 0 ? text : u' ' + text),
             "the signed-position text is the real text in a sign's place", text);
 }
 
-void CheckInteger(std::int16_t value)
+void checkInteger(std::int16_t value)
 {
-    const QString text = IntegerText(value);
-    Require(IsRealText(text) && !text.contains(u'.'), "an integer text has its form", text);
-    Require(StrictNumber(text) == double(value), "an integer text reads back", text);
-    Require(WholeNumber(text) == value, "an integer text reads back as a whole number", text);
+    const QString text = integerText(value);
+    require(isRealText(text) && !text.contains(u'.'), "an integer text has its form", text);
+    require(strictNumber(text) == double(value), "an integer text reads back", text);
+    require(wholeNumber(text) == value, "an integer text reads back as a whole number", text);
 }
 
 } // namespace
@@ -112,17 +112,17 @@ void CheckInteger(std::int16_t value)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto* chars = reinterpret_cast<const char*>(data);
-    CheckText(QString::fromLatin1(chars, qsizetype(size)));
-    CheckText(QString::fromUtf8(chars, qsizetype(size)));
+    checkText(QString::fromLatin1(chars, qsizetype(size)));
+    checkText(QString::fromUtf8(chars, qsizetype(size)));
     for (std::size_t at = 0; at + sizeof(double) <= size && at < 64; at += sizeof(double)) {
         double value;
         std::memcpy(&value, data + at, sizeof value);
-        CheckDouble(value);
+        checkDouble(value);
     }
     if (size >= 2) {
         std::int16_t value;
         std::memcpy(&value, data, sizeof value);
-        CheckInteger(value);
+        checkInteger(value);
     }
     return 0;
 }

@@ -11,9 +11,9 @@
 namespace {
 
 // The tables with every double quote of a field written as an apostrophe.
-FameFile::Tables AsWritten(FameFile::Tables tables)
+FameFile::Tables asWritten(FameFile::Tables tables)
 {
-    for (FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300})
+    for (FameTable* table : {&tables.fame60, &tables.fame120, &tables.fame300})
         for (FameEntry& entry : *table)
             for (QString* field : {&entry.name, &entry.operation, &entry.score})
                 field->replace(u'"', u'\'');
@@ -25,25 +25,25 @@ FameFile::Tables AsWritten(FameFile::Tables tables)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FileText::Encoding encoding;
-    const FameFile::Tables tables = FameFile::Parse(
+    const FameFile::Tables tables = FameFile::parse(
         QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &encoding);
-    for (const FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300}) {
+    for (const FameTable* table : {&tables.fame60, &tables.fame120, &tables.fame300}) {
         for (const FameEntry& entry : *table) {
             for (const QString* field : {&entry.name, &entry.operation, &entry.score})
-                Require(!field->contains(u'\r') && !field->contains(u'\n'),
+                require(!field->contains(u'\r') && !field->contains(u'\n'),
                         "a field holds no line end", *field);
         }
     }
 
-    const QByteArray written = FameFile::Format(tables, encoding);
+    const QByteArray written = FameFile::format(tables, encoding);
     const QList<QByteArray> lines = written.split('\n');
-    Require(lines.size() == 31 && lines.back().isEmpty(), "30 lines are written");
+    require(lines.size() == 31 && lines.back().isEmpty(), "30 lines are written");
     for (qsizetype line = 0; line < 30; ++line) {
         const QByteArray& text = lines[line];
-        Require(text.endsWith('\r') && text.count('\r') == 1 && text.count('"') == 6 &&
+        require(text.endsWith('\r') && text.count('\r') == 1 && text.count('"') == 6 &&
                     text.startsWith('"') && text.endsWith("\"\r"),
                 "each line is three quoted fields ended by CR LF", QString::fromUtf8(text));
     }
-    Require(FameFile::Parse(written) == AsWritten(tables), "the written file reads back");
+    require(FameFile::parse(written) == asWritten(tables), "the written file reads back");
     return 0;
 }

@@ -14,17 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  QStringLiteral("o.wav"), QStringLiteral("p.wav")};
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     FileText::Encoding encoding;
-    const SoundSettings settings = SoundSetFile::Read(bytes, defaults, &encoding);
+    const SoundSettings settings = SoundSetFile::parse(bytes, defaults, &encoding);
     // Line ends: CR LF, LF or CR.
     const qsizetype lineEnds = bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n");
     if (lineEnds < 5)
-        Require(settings.Sound100 == defaults.Sound100, "a missing last line keeps its default");
+        require(settings.sound100 == defaults.sound100, "a missing last line keeps its default");
 
-    const QByteArray written = SoundSetFile::Write(settings, encoding);
-    Require(written.count('\n') == 6 && written.endsWith("\r\n"), "six lines are written");
+    const QByteArray written = SoundSetFile::format(settings, encoding);
+    require(written.count('\n') == 6 && written.endsWith("\r\n"), "six lines are written");
     for (const QByteArray& line : written.split('\n').mid(0, 6))
-        Require(line.endsWith('\r'), "each line ends with CR LF");
+        require(line.endsWith('\r'), "each line ends with CR LF");
     const SoundSettings other{QStringLiteral("x"), {}, {}, {}, {}, {}};
-    Require(SoundSetFile::Read(written, other) == settings, "the written file reads back");
+    require(SoundSetFile::parse(written, other) == settings, "the written file reads back");
     return 0;
 }

@@ -14,7 +14,7 @@
 #include <cmath>
 
 using Field = GameDisplay::Field;
-using Conversions::StrictNumber;
+using Conversions::strictNumber;
 
 namespace {
 
@@ -24,10 +24,10 @@ class InputPlatform : public FakePlatform
 public:
     explicit InputPlatform(FuzzInput& input) : m_input(input) {}
 
-    double Rnd() override
+    double random() override
     {
         double value;
-        return m_input.random(value) ? value : FakePlatform::Rnd();
+        return m_input.random(value) ? value : FakePlatform::random();
     }
 
 private:
@@ -39,62 +39,62 @@ struct Game
     explicit Game(FuzzInput& input) : input(input), platform(input) {}
 
     FuzzInput& input;
-    modDeclarations decl;
+    GameState state;
     GameDisplay display;
     InputPlatform platform;
-    Drill drill{decl, display, platform};
+    Drill drill{state, display, platform};
 
     const QString& text(Field field) const { return display.text(field); }
     bool division() const { return text(Field::OperationSymbol) == QStringLiteral("/"); }
     Field answerBox() const { return display.divisionLayout() ? Field::DivAnswer : Field::Answer; }
 
-    void CheckTable() const
+    void checkTable() const
     {
-        Require(decl.ProblemCount >= 0 && decl.ProblemCount < ProblemRows,
-                "the problem count stays within the table", QString::number(decl.ProblemCount));
-        Require(decl.Problems[ProblemRows].first == 0, "the row after the last one stays empty");
-        Require(decl.RangeEnd - decl.RangeStart < WidestRange, "the range fits the table");
+        require(state.problemCount >= 0 && state.problemCount < ProblemRows,
+                "the problem count stays within the table", QString::number(state.problemCount));
+        require(state.problems[ProblemRows].first == 0, "the row after the last one stays empty");
+        require(state.rangeEnd - state.rangeStart < WidestRange, "the range fits the table");
     }
 
     // The problem on display is the drawn row, a row of the range, and not an empty one.
-    void CheckProblemShown() const
+    void checkProblemShown() const
     {
         const Field first = division() ? Field::DivNum1 : Field::Num1;
         const Field second = division() ? Field::DivNum2 : Field::Num2;
         const int a = text(first).toInt();
         const int b = text(second).toInt();
-        Require(a != 0, "no problem with a first number of 0 is shown", text(first));
-        Require(decl.CurrentProblem >= 1 && decl.CurrentProblem <= decl.ProblemCount,
+        require(a != 0, "no problem with a first number of 0 is shown", text(first));
+        require(state.currentProblem >= 1 && state.currentProblem <= state.problemCount,
                 "the problem shown was drawn from the table");
-        const ProblemRow& row = decl.Problems[decl.CurrentProblem];
-        Require(row.first == a && row.second == b, "the problem shown is the row drawn");
-        const int lowest = decl.RangeStart;
-        const int highest = decl.RangeEnd;
+        const ProblemRow& row = state.problems[state.currentProblem];
+        require(row.first == a && row.second == b, "the problem shown is the row drawn");
+        const int lowest = state.rangeStart;
+        const int highest = state.rangeEnd;
         auto inRange = [&](int n) { return n >= lowest && n <= highest; };
         if (division())
-            Require(inRange(b) && a % b == 0 && inRange(a / b), "a division of the range");
+            require(inRange(b) && a % b == 0 && inRange(a / b), "a division of the range");
         else
-            Require(inRange(a) && inRange(b), "numbers of the range");
+            require(inRange(a) && inRange(b), "numbers of the range");
     }
 
     // Correct plus wrong is the total; the percentage is whole, rounded down, after a blank and
     // before "%"; the score is the percentage times the correct answers.
-    void CheckCounters() const
+    void checkCounters() const
     {
-        const double correct = StrictNumber(text(Field::Correct)).value_or(-1);
-        const double wrong = StrictNumber(text(Field::Wrong)).value_or(-1);
-        const double total = StrictNumber(text(Field::Total)).value_or(-1);
-        Require(correct >= 0 && wrong >= 0 && correct + wrong == total, "the counters add up");
+        const double correct = strictNumber(text(Field::Correct)).value_or(-1);
+        const double wrong = strictNumber(text(Field::Wrong)).value_or(-1);
+        const double total = strictNumber(text(Field::Total)).value_or(-1);
+        require(correct >= 0 && wrong >= 0 && correct + wrong == total, "the counters add up");
         if (total == 0)
             return;
         const int percent = int(std::floor(correct * 100 / total + 1e-9));
-        Require(text(Field::Percent) == u' ' + QString::number(percent) + u'%',
+        require(text(Field::Percent) == u' ' + QString::number(percent) + u'%',
                 "the whole percentage is shown", text(Field::Percent));
-        Require(text(Field::Score) == QString::number(percent * int(correct)),
+        require(text(Field::Score) == QString::number(percent * int(correct)),
                 "the score is the percentage times the correct answers", text(Field::Score));
     }
 
-    void Start()
+    void start()
     {
         const Operation operation = AllOperations[input.byte() % 4];
         const GameLength length = AllGameLengths[input.byte() % 4];
@@ -107,69 +107,69 @@ struct Game
         const bool wasRunning = display.countdownRunning();
         const auto messages = platform.messages.size();
 
-        const bool accepted = drill.StartGame({length, operation, from, to});
+        const bool accepted = drill.startGame({length, operation, from, to});
         const QString detail = from + QStringLiteral(" to ") + to;
-        CheckTable();
-        Require(text(Field::Answer).isEmpty() && text(Field::DivAnswer).isEmpty(),
+        checkTable();
+        require(text(Field::Answer).isEmpty() && text(Field::DivAnswer).isEmpty(),
                 "every start empties the answer boxes");
         if (accepted) {
-            Require(platform.messages.size() == messages, "an accepted range shows no message",
+            require(platform.messages.size() == messages, "an accepted range shows no message",
                     detail);
-            CheckProblemShown();
-            CheckCounters();
-            Require(display.countdownRunning() == (length != GameLength::Practice),
+            checkProblemShown();
+            checkCounters();
+            require(display.countdownRunning() == (length != GameLength::Practice),
                     "a timed game counts down and practice does not");
             return;
         }
-        Require(platform.messages.size() == messages + 1 &&
+        require(platform.messages.size() == messages + 1 &&
                     platform.messages.back() == QStringLiteral("Incorrect Range Usage"),
                 "a refused range is told", detail);
         for (int field = 0; field < GameDisplay::TextFields; ++field)
             if (Field(field) != Field::Answer && Field(field) != Field::DivAnswer)
-                Require(text(Field(field)) == before.text(Field(field)),
+                require(text(Field(field)) == before.text(Field(field)),
                         "a refused range leaves the game's texts", detail);
-        Require(display.countdownRunning() == wasRunning, "a refused range leaves the countdown");
+        require(display.countdownRunning() == wasRunning, "a refused range leaves the countdown");
     }
 
-    QString RightAnswer() const { return ::RightAnswer(display); }
+    QString rightAnswerTo() const { return ::rightAnswerTo(display); }
 
-    void KeyDown(int key)
+    void keyDown(int key)
     {
         if (answerBox() == Field::DivAnswer)
-            drill.DivAnswerKeyDown(key);
+            drill.divAnswerKeyDown(key);
         else
-            drill.AnswerKeyDown(key);
+            drill.answerKeyDown(key);
     }
 
-    void Answer(const QString& typed, bool right)
+    void answer(const QString& typed, bool right)
     {
         const QString totalBefore = text(Field::Total);
         const QString correctBefore = text(Field::Correct);
         display.setText(answerBox(), typed);
-        KeyDown(Drill::EnterKey);
-        CheckTable();
+        keyDown(Drill::EnterKey);
+        checkTable();
         if (text(Field::Total) == totalBefore) {
-            Require(!display.countdownRunning() && text(Field::Counter) != QStringLiteral("--"),
+            require(!display.countdownRunning() && text(Field::Counter) != QStringLiteral("--"),
                     "answers are taken while a game runs");
             return;
         }
-        Require(text(answerBox()).isEmpty(), "a taken answer empties its box");
+        require(text(answerBox()).isEmpty(), "a taken answer empties its box");
         if (right)
-            Require(text(Field::Correct) != correctBefore, "the right answer counts as correct",
+            require(text(Field::Correct) != correctBefore, "the right answer counts as correct",
                     typed);
-        CheckCounters();
-        CheckProblemShown();
+        checkCounters();
+        checkProblemShown();
     }
 
-    void Ticks(int count)
+    void ticks(int count)
     {
         for (int tick = 0; tick < count && display.countdownRunning(); ++tick) {
-            drill.CountdownTick();
+            drill.countdownTick();
             const QString counter = text(Field::Counter);
-            const std::optional<double> left = StrictNumber(counter);
-            Require(left && counter.contains(u'.') && *left >= 0, "the counter shows tenths",
+            const std::optional<double> left = strictNumber(counter);
+            require(left && counter.contains(u'.') && *left >= 0, "the counter shows tenths",
                     counter);
-            Require(display.countdownRunning() == (*left > 0), "the countdown ends at 0.0",
+            require(display.countdownRunning() == (*left > 0), "the countdown ends at 0.0",
                     counter);
         }
     }
@@ -181,27 +181,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzInput input(data, size);
     Game game(input);
-    game.decl.SoundOnOff = QStringLiteral("On");
-    game.Start();
+    game.state.soundOnOff = QStringLiteral("On");
+    game.start();
     for (int step = 0; step < 2000 && !input.empty(); ++step) {
         switch (input.byte() % 6) {
         case 0:
-            game.Answer(game.RightAnswer(), true);
+            game.answer(game.rightAnswerTo(), true);
             break;
         case 1:
-            game.Answer(game.RightAnswer() + u'1', false);
+            game.answer(game.rightAnswerTo() + u'1', false);
             break;
         case 2:
-            game.Answer(input.text(8), false);
+            game.answer(input.text(8), false);
             break;
         case 3:
-            game.KeyDown(input.byte());
+            game.keyDown(input.byte());
             break;
         case 4:
-            game.Ticks(input.byte() * 16 + 1);
+            game.ticks(input.byte() * 16 + 1);
             break;
         case 5:
-            game.Start();
+            game.start();
             break;
         }
     }

@@ -23,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static WavePlayer& player = *new WavePlayer;
     const QString path = folder.filePath(QStringLiteral("sound.wav"));
     QFile file(path);
-    Require(file.open(QIODevice::WriteOnly) &&
+    require(file.open(QIODevice::WriteOnly) &&
                 file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size),
             "the input is written as a file");
     file.close();
     const bool started = player.play(path);
     if (size < 44)
-        Require(!started, "a file shorter than a wave header is refused");
+        require(!started, "a file shorter than a wave header is refused");
     return 0;
 }

@@ -29,7 +29,7 @@ public:
     bool mounted() const { return m_mounted; }
 
     // Writes a filler file until the filesystem has no room left; false if it never ran out.
-    bool Fill() const
+    bool fill() const
     {
         QFile filler(fillerPath());
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -40,7 +40,7 @@ public:
                 return true;
         return false;
     }
-    bool MakeRoom() const { return QFile::remove(fillerPath()); }
+    bool makeRoom() const { return QFile::remove(fillerPath()); }
 
 private:
     QString fillerPath() const { return m_folder + QStringLiteral("/filler"); }

@@ -6,7 +6,7 @@
 
 // The two sound settings that the kill test saves in turn, of very different lengths, so that a
 // file cut off in the middle reads as neither.
-inline SoundSettings LongSoundSettings()
+inline SoundSettings longSoundSettings()
 {
     const QString folder = QStringLiteral("/a folder with a long name/") + QString(200, u's');
     return {QStringLiteral("On"),
@@ -17,7 +17,7 @@ inline SoundSettings LongSoundSettings()
             folder + QStringLiteral("/perfect.wav")};
 }
 
-inline SoundSettings ShortSoundSettings()
+inline SoundSettings shortSoundSettings()
 {
     return {QStringLiteral("Off"),   QStringLiteral("c.wav"), QStringLiteral("i.wav"),
             QStringLiteral("b.wav"), QStringLiteral("o.wav"), QStringLiteral("p.wav")};

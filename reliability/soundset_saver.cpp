@@ -12,10 +12,10 @@ int main(int argc, char* argv[])
     if (argc != 2)
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const SoundSettings turns[] = {LongSoundSettings(), ShortSoundSettings()};
+    const SoundSettings turns[] = {longSoundSettings(), shortSoundSettings()};
     for (unsigned turn = 0;; ++turn) {
         QString error;
-        if (!SoundSetFile::Save(path, turns[turn % 2], &error)) {
+        if (!SoundSetFile::save(path, turns[turn % 2], &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -24,7 +24,7 @@ private slots:
 
 namespace {
 
-QStringList RangeTexts()
+QStringList rangeTexts()
 {
     const QString alphabet = QStringLiteral("0123456789-+. e");
     QStringList texts{QString()};
@@ -39,7 +39,7 @@ QStringList RangeTexts()
 // The range rule, worked out with Qt's own number parser: both texts spell numbers, the start is
 // not beyond the end, the end is at most 15, and the range rounded to whole numbers holds a number
 // other than 0 (a range of zeros has no problem to draw).
-bool Acceptable(const QString& from, const QString& to)
+bool acceptable(const QString& from, const QString& to)
 {
     bool startIsNumber = false;
     bool endIsNumber = false;
@@ -58,7 +58,7 @@ void tst_EveryRange::everyStartBeginsAGameOrIsRefused_data()
     QTest::addColumn<GameLength>("length");
     for (Operation operation : AllOperations)
         for (GameLength length : AllGameLengths)
-            QTest::addRow("%s %s", qPrintable(OperationName(operation)),
+            QTest::addRow("%s %s", qPrintable(operationName(operation)),
                           length == GameLength::Practice ? "practice"
                                                          : qPrintable(QString::number(int(length))))
                 << operation << length;
@@ -69,15 +69,15 @@ void tst_EveryRange::everyStartBeginsAGameOrIsRefused()
     QFETCH(Operation, operation);
     QFETCH(GameLength, length);
 
-    modDeclarations decl;
+    GameState state;
     GameDisplay display;
     FakePlatform platform;
-    Drill drill(decl, display, platform);
+    Drill drill(state, display, platform);
     const bool division = operation == Operation::Division;
     const Field first = division ? Field::DivNum1 : Field::Num1;
     const Field second = division ? Field::DivNum2 : Field::Num2;
 
-    const QStringList texts = RangeTexts();
+    const QStringList texts = rangeTexts();
     QCOMPARE(texts.size(), 1 + 15 + 15 * 15);
     int accepted = 0;
     for (const QString& from : texts) {
@@ -90,9 +90,9 @@ void tst_EveryRange::everyStartBeginsAGameOrIsRefused()
             const bool wasRunning = display.countdownRunning();
             platform.messages.clear();
 
-            const bool started = drill.StartGame({length, operation, from, to});
+            const bool started = drill.startGame({length, operation, from, to});
 
-            QVERIFY2(started == Acceptable(from, to), qPrintable(pair));
+            QVERIFY2(started == acceptable(from, to), qPrintable(pair));
             QVERIFY2(display.text(Field::Answer).isEmpty(), qPrintable(pair));
             if (!started) {
                 QCOMPARE(platform.messages, QStringList{"Incorrect Range Usage"});
@@ -107,13 +107,13 @@ void tst_EveryRange::everyStartBeginsAGameOrIsRefused()
             QCOMPARE(display.text(Field::SettingsRange),
                      QStringLiteral("Numbers ") + from + QStringLiteral(" - ") + to);
             QCOMPARE(display.countdownRunning(), length != GameLength::Practice);
-            QVERIFY(decl.ProblemCount > 0 && decl.ProblemCount < ProblemRows);
+            QVERIFY(state.problemCount > 0 && state.problemCount < ProblemRows);
 
             const int a = display.text(first).toInt();
             const int b = display.text(second).toInt();
             QVERIFY2(a != 0, qPrintable(pair));
-            const int low = decl.RangeStart;
-            const int high = decl.RangeEnd;
+            const int low = state.rangeStart;
+            const int high = state.rangeEnd;
             auto inRange = [&](int n) { return n >= low && n <= high; };
             if (division)
                 QVERIFY2(inRange(b) && a % b == 0 && inRange(a / b), qPrintable(pair));

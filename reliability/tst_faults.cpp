@@ -9,8 +9,8 @@
 #include "SmallFilesystem.h"
 #include "SoundSetFile.h"
 #include "SoundSetTurns.h"
+#include "SoundSettingsWindow.h"
 #include "Unprivileged.h"
-#include "frmSoundSet.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -68,9 +68,9 @@ namespace {
 const QString FameDat = QStringLiteral("fame.dat");
 
 // Whether a new file can be made in the current folder.
-bool FolderTakesFiles()
+bool folderTakesFiles()
 {
-    const bool made = WriteBytes(QStringLiteral("probe"), "x");
+    const bool made = writeBytes(QStringLiteral("probe"), "x");
     QFile::remove(QStringLiteral("probe"));
     return made;
 }
@@ -82,7 +82,7 @@ struct Game : ScriptedPlayer
     explicit Game(const QString& folder) : previousFolder(QDir::currentPath())
     {
         QDir::setCurrent(folder);
-        platform.onAddtoFame = [this] { fame.AddtoFame(); };
+        platform.onAddToFame = [this] { fame.addToFame(); };
     }
     ~Game() { QDir::setCurrent(previousFolder); }
 
@@ -91,22 +91,22 @@ struct Game : ScriptedPlayer
 
     // A 60-second addition game of 8 right and 2 wrong answers, then the minute runs out and the
     // player, asked for a name, gives this one.
-    void PlayTimedGame(const QString& name)
+    void playTimedGame(const QString& name)
     {
         platform.names = {name};
-        QVERIFY(drill.StartGame({GameLength::Seconds60, Operation::Addition, "0", "9"}));
+        QVERIFY(drill.startGame({GameLength::Seconds60, Operation::Addition, "0", "9"}));
         for (int n = 0; n < 10; ++n)
             answer(n < 8 ? rightAnswer() : rightAnswer() + u'1');
         for (int tick = 0; tick < 600; ++tick)
-            drill.CountdownTick();
+            drill.countdownTick();
         QCOMPARE(text(Field::Score), QStringLiteral("640"));
-        QVERIFY(platform.log.endsWith(QStringLiteral("ShowHallofFame")));
+        QVERIFY(platform.log.endsWith(QStringLiteral("showHallOfFame")));
     }
 
     // Opens the sound settings window, sets the switch and clicks Done; the window closes.
-    void SaveSoundSettings(bool on)
+    void saveSoundSettings(bool on)
     {
-        QPointer<frmSoundSet> window = new frmSoundSet(decl, platform);
+        QPointer<SoundSettingsWindow> window = new SoundSettingsWindow(state, platform);
         window->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->setChecked(on);
         window->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
         QTRY_VERIFY(window.isNull());
@@ -114,21 +114,21 @@ struct Game : ScriptedPlayer
 };
 
 // The Hall of Fame and the sound settings as they stand before a fault.
-FameFile::Tables OldTables()
+FameFile::Tables oldTables()
 {
     FameFile::Tables tables;
-    tables.Fame60[0] = {QStringLiteral("Bo"), QStringLiteral("Subtraction"),
+    tables.fame60[0] = {QStringLiteral("Bo"), QStringLiteral("Subtraction"),
                         QStringLiteral("2500")};
-    tables.Fame60[1] = {QStringLiteral("Smith, Jo"), QStringLiteral("Division"),
+    tables.fame60[1] = {QStringLiteral("Smith, Jo"), QStringLiteral("Division"),
                         QStringLiteral("900")};
-    tables.Fame300[0] = {QStringLiteral("Di"), QStringLiteral("Addition"), QStringLiteral("9000")};
+    tables.fame300[0] = {QStringLiteral("Di"), QStringLiteral("Addition"), QStringLiteral("9000")};
     return tables;
 }
 
 // Longer than the 64 bytes that the write limit lets through.
-SoundSettings OldSoundSettings()
+SoundSettings oldSoundSettings()
 {
-    return LongSoundSettings();
+    return longSoundSettings();
 }
 
 } // namespace
@@ -158,10 +158,10 @@ void tst_Faults::failedSavesLoseNothing()
         QVERIFY(QDir().mkpath(folder));
     }
     Game game(folder);
-    const QByteArray oldFame = FameFile::Format(OldTables());
-    const QByteArray oldSound = SoundSetFile::Write(OldSoundSettings());
-    QVERIFY(WriteBytes(FameDat, oldFame));
-    QVERIFY(WriteBytes(SoundSetFile::FileName, oldSound));
+    const QByteArray oldFame = FameFile::format(oldTables());
+    const QByteArray oldSound = SoundSetFile::format(oldSoundSettings());
+    QVERIFY(writeBytes(FameDat, oldFame));
+    QVERIFY(writeBytes(SoundSetFile::FileName, oldSound));
     const QStringList files = QDir().entryList(QDir::Files | QDir::Hidden);
 
     {
@@ -175,9 +175,9 @@ void tst_Faults::failedSavesLoseNothing()
                 QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
             // Root writes past permission bits: without those rights it is held to them.
-            if (FolderTakesFiles())
+            if (folderTakesFiles())
                 unprivileged.emplace();
-            if (FolderTakesFiles()) {
+            if (folderTakesFiles()) {
                 unprivileged.reset();
                 QFile::setPermissions(folder,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -185,43 +185,43 @@ void tst_Faults::failedSavesLoseNothing()
             }
             break;
         case Fault::FullFilesystem:
-            QVERIFY(filesystem->Fill());
+            QVERIFY(filesystem->fill());
             break;
         case Fault::WriteLimit:
             writeLimit.emplace();
             break;
         }
-        game.PlayTimedGame(QStringLiteral("Ann"));
-        game.SaveSoundSettings(true);
+        game.playTimedGame(QStringLiteral("Ann"));
+        game.saveSoundSettings(true);
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const QString& file : files)
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     if (filesystem)
-        QVERIFY(filesystem->MakeRoom());
+        QVERIFY(filesystem->makeRoom());
 
     QCOMPARE(game.platform.messages.size(), 2);
     QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
              qPrintable(game.platform.messages[0]));
     QVERIFY2(game.platform.messages[1].startsWith("The sound settings could not be saved"),
              qPrintable(game.platform.messages[1]));
-    QCOMPARE(ReadBytes(FameDat), oldFame);
-    QCOMPARE(ReadBytes(SoundSetFile::FileName), oldSound);
+    QCOMPARE(readBytes(FameDat), oldFame);
+    QCOMPARE(readBytes(SoundSetFile::FileName), oldSound);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), files);
     // The entry and the switch stand in memory for the rest of the run.
-    QCOMPARE(game.decl.Fame60[2], (FameEntry{"Ann", "Addition", "640"}));
-    QCOMPARE(game.decl.SoundOnOff, QStringLiteral("On"));
+    QCOMPARE(game.state.fame60[2], (FameEntry{"Ann", "Addition", "640"}));
+    QCOMPARE(game.state.soundOnOff, QStringLiteral("On"));
 
     // The game goes on, and saves again once it can.
     game.platform.messages.clear();
-    game.PlayTimedGame(QStringLiteral("Cy"));
-    game.SaveSoundSettings(false);
+    game.playTimedGame(QStringLiteral("Cy"));
+    game.saveSoundSettings(false);
     QCOMPARE(game.platform.messages, QStringList());
     // Ann's entry, never saved, gave way when the file was read again at the end of the game.
-    FameFile::Tables expected = OldTables();
-    expected.Fame60[2] = {QStringLiteral("Cy"), QStringLiteral("Addition"), QStringLiteral("640")};
-    QCOMPARE(FameFile::Parse(ReadBytes(FameDat)), expected);
-    QCOMPARE(SoundSetFile::Read(ReadBytes(SoundSetFile::FileName), {}).SoundOnOff,
+    FameFile::Tables expected = oldTables();
+    expected.fame60[2] = {QStringLiteral("Cy"), QStringLiteral("Addition"), QStringLiteral("640")};
+    QCOMPARE(FameFile::parse(readBytes(FameDat)), expected);
+    QCOMPARE(SoundSetFile::parse(readBytes(SoundSetFile::FileName), {}).soundOnOff,
              QStringLiteral("Off"));
 }
 
@@ -233,12 +233,12 @@ void tst_Faults::killedWhileSavingTheSoundSettings()
     constexpr int Kills = 300;
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
-    const QByteArray longer = SoundSetFile::Write(LongSoundSettings());
-    const QByteArray shorter = SoundSetFile::Write(ShortSoundSettings());
-    QVERIFY(WriteBytes(path, longer));
+    const QByteArray longer = SoundSetFile::format(longSoundSettings());
+    const QByteArray shorter = SoundSetFile::format(shortSoundSettings());
+    QVERIFY(writeBytes(path, longer));
 
     int longerFound = 0;
-    KillWhileSaving(
+    killWhileSaving(
         QStringLiteral(SOUNDSET_SAVER), path, Kills, [&](int kill, const QByteArray& bytes) {
             QVERIFY2(
                 bytes == longer || bytes == shorter,
@@ -287,21 +287,21 @@ void tst_Faults::replacedFile()
     case Replacement::LargeOneLine:
         // For the sound settings, a path of 40 MB on the second line.
         before = (fame ? QByteArray() : "On\r\n") + QByteArray(Large, 'x');
-        QVERIFY(WriteBytes(file, before));
+        QVERIFY(writeBytes(file, before));
         break;
     case Replacement::LargeManyLines: {
         const QByteArray line = fame ? "\"Ed\",\"Addition\",\"300\"\r\n" : "On\r\n";
         before = line.repeated(Large / line.size());
-        QVERIFY(WriteBytes(file, before));
+        QVERIFY(writeBytes(file, before));
         break;
     }
     case Replacement::Unreadable:
-        before = fame ? FameFile::Format(OldTables()) : SoundSetFile::Write(LongSoundSettings());
-        QVERIFY(WriteBytes(file, before));
+        before = fame ? FameFile::format(oldTables()) : SoundSetFile::format(longSoundSettings());
+        QVERIFY(writeBytes(file, before));
         QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
-        if (!ReadBytes(file).isEmpty())
+        if (!readBytes(file).isEmpty())
             unprivileged.emplace();
-        if (!ReadBytes(file).isEmpty())
+        if (!readBytes(file).isEmpty())
             QSKIP("This process reads files without read permission");
         break;
     case Replacement::NamedPipe:
@@ -316,17 +316,18 @@ void tst_Faults::replacedFile()
     QElapsedTimer took;
     took.start();
     if (fame) {
-        game.fame.LoadFame();
+        game.fame.loadFame();
         const FameEntry seen = replacement == Replacement::LargeManyLines
                                    ? FameEntry{"Ed", "Addition", "300"}
-                                   : FameEntry::FreePlace();
-        for (const FameTable* table : {&game.decl.Fame60, &game.decl.Fame120, &game.decl.Fame300})
+                                   : FameEntry::freePlace();
+        for (const FameTable* table :
+             {&game.state.fame60, &game.state.fame120, &game.state.fame300})
             for (const FameEntry& entry : *table)
                 QCOMPARE(entry, seen);
-        game.PlayTimedGame(QStringLiteral("Ann"));
+        game.playTimedGame(QStringLiteral("Ann"));
     } else {
-        QPointer<frmSoundSet> window = new frmSoundSet(game.decl, game.platform);
-        const SoundSettings defaults = GameSounds::Defaults(GameSounds::Folder());
+        QPointer<SoundSettingsWindow> window = new SoundSettingsWindow(game.state, game.platform);
+        const SoundSettings defaults = GameSounds::defaults(GameSounds::folder());
         const bool on =
             replacement == Replacement::LargeOneLine || replacement == Replacement::LargeManyLines;
         QCOMPARE(window->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->isChecked(), on);
@@ -338,7 +339,7 @@ void tst_Faults::replacedFile()
         else if (replacement == Replacement::LargeManyLines)
             QCOMPARE(correct, QStringLiteral("On"));
         else
-            QCOMPARE(correct, defaults.CorrectSound);
+            QCOMPARE(correct, defaults.correctSound);
         window->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
         QTRY_VERIFY(window.isNull());
     }
@@ -368,7 +369,7 @@ void tst_Faults::replacedFile()
         return;
     }
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    const QByteArray after = ReadBytes(file);
+    const QByteArray after = readBytes(file);
     // Entries the game could not read stay where they are; the sound settings window shows what
     // Done saves, so its file is saved as shown.
     if (fame && replacement == Replacement::Unreadable) {
@@ -381,9 +382,9 @@ void tst_Faults::replacedFile()
     QCOMPARE(game.platform.messages, QStringList());
     QVERIFY(after != before);
     if (fame)
-        QCOMPARE(FameFile::Format(FameFile::Parse(after)), after);
+        QCOMPARE(FameFile::format(FameFile::parse(after)), after);
     else
-        QCOMPARE(SoundSetFile::Write(SoundSetFile::Read(after, {})), after);
+        QCOMPARE(SoundSetFile::format(SoundSetFile::parse(after, {})), after);
 }
 
 // Paths are bytes: a game started in a folder whose name is not valid UTF-8 (0xE9 is the
@@ -399,22 +400,22 @@ void tst_Faults::folderNameNotUtf8()
     QStringList messages;
     {
         Game game(QStringLiteral("."));
-        QVERIFY(WriteBytes(FameDat, FameFile::Format(OldTables())));
-        QVERIFY(WriteBytes(SoundSetFile::FileName, SoundSetFile::Write(LongSoundSettings())));
-        game.PlayTimedGame(QStringLiteral("Ann"));
-        game.SaveSoundSettings(true);
+        QVERIFY(writeBytes(FameDat, FameFile::format(oldTables())));
+        QVERIFY(writeBytes(SoundSetFile::FileName, SoundSetFile::format(longSoundSettings())));
+        game.playTimedGame(QStringLiteral("Ann"));
+        game.saveSoundSettings(true);
         messages = game.platform.messages;
     }
-    const QByteArray fame = ReadBytes(FameDat);
-    const QByteArray sound = ReadBytes(SoundSetFile::FileName);
+    const QByteArray fame = readBytes(FameDat);
+    const QByteArray sound = readBytes(SoundSetFile::FileName);
     QCOMPARE(chdir(previous), 0);
     std::free(previous);
 
     QCOMPARE(messages, QStringList());
-    FameFile::Tables expected = OldTables();
-    expected.Fame60[2] = {QStringLiteral("Ann"), QStringLiteral("Addition"), QStringLiteral("640")};
-    QCOMPARE(FameFile::Parse(fame), expected);
-    QCOMPARE(SoundSetFile::Read(sound, {}).SoundOnOff, QStringLiteral("On"));
+    FameFile::Tables expected = oldTables();
+    expected.fame60[2] = {QStringLiteral("Ann"), QStringLiteral("Addition"), QStringLiteral("640")};
+    QCOMPARE(FameFile::parse(fame), expected);
+    QCOMPARE(SoundSetFile::parse(sound, {}).soundOnOff, QStringLiteral("On"));
 }
 
 QTEST_MAIN(tst_Faults)

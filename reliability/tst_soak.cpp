@@ -80,7 +80,7 @@ struct Player : ScriptedPlayer
     {
         platform.log.clear();
         platform.played.clear();
-        if (!drill.StartGame(settings)) {
+        if (!drill.startGame(settings)) {
             failure = QStringLiteral("the range was refused");
             return false;
         }
@@ -92,7 +92,7 @@ struct Player : ScriptedPlayer
             answerCounted(wrong ? rightAnswer() + u'1' : rightAnswer());
             right += wrong ? 0 : 1;
             for (; ticked < ticks * (n + 1) / (answers + 1); ++ticked)
-                drill.CountdownTick();
+                drill.countdownTick();
         }
         const QString counts =
             text(Field::Correct) + u'/' + text(Field::Wrong) + u'/' + text(Field::Total);
@@ -109,9 +109,9 @@ struct Player : ScriptedPlayer
         if (settings.length == GameLength::Practice)
             return true;
         while (display.countdownRunning() && ticked++ < ticks)
-            drill.CountdownTick();
+            drill.countdownTick();
         if (text(Field::Counter) != QStringLiteral("0.0") || ticked != ticks ||
-            platform.log.filter(QStringLiteral("AddtoFame")).size() != 1) {
+            platform.log.filter(QStringLiteral("addToFame")).size() != 1) {
             failure =
                 QStringLiteral("ended at %1 after %2 ticks").arg(text(Field::Counter)).arg(ticked);
             return false;
@@ -125,7 +125,7 @@ struct Player : ScriptedPlayer
 void tst_Soak::hundredThousandAnswers()
 {
     Player player;
-    player.decl.SoundOnOff = QStringLiteral("On");
+    player.state.soundOnOff = QStringLiteral("On");
     // Every operation with every range, over and over, each time round with the next length.
     QList<GameSettings> games;
     for (int start = LowestRangeStart; start <= HighestRangeEnd; ++start)
@@ -145,7 +145,7 @@ void tst_Soak::hundredThousandAnswers()
         QVERIFY2(player.play(game, settings, answers, failure),
                  qPrintable(QStringLiteral("game %1, %2 %3 to %4, %5 s: %6")
                                 .arg(game)
-                                .arg(OperationName(settings.operation), settings.startText,
+                                .arg(operationName(settings.operation), settings.startText,
                                      settings.endText)
                                 .arg(int(settings.length))
                                 .arg(failure)));

@@ -7,7 +7,7 @@
 
 namespace GameSounds {
 
-QString Folder(const QString& programFolder)
+QString folder(const QString& programFolder)
 {
     const QDir program(programFolder);
     const QString beside = program.absoluteFilePath(QStringLiteral("sounds"));
@@ -16,7 +16,7 @@ QString Folder(const QString& programFolder)
     return QDir::cleanPath(program.absoluteFilePath(QStringLiteral("../share/zorbel2/sounds")));
 }
 
-SoundSettings Defaults(const QString& folder)
+SoundSettings defaults(const QString& folder)
 {
     const QDir sounds(folder);
     const auto wave = [&sounds](const char* name) {

@@ -13,10 +13,10 @@ namespace GameSounds {
 
 // The absolute path of the folder that holds them, for a program in programFolder. When neither
 // layout holds them, the installed one.
-QString Folder(const QString& programFolder = QCoreApplication::applicationDirPath());
+QString folder(const QString& programFolder = QCoreApplication::applicationDirPath());
 
 // The settings of a first run: the switch off, and each event playing its own wave of the game's
 // from folder.
-SoundSettings Defaults(const QString& folder);
+SoundSettings defaults(const QString& folder);
 
 } // namespace GameSounds

@@ -13,17 +13,17 @@ namespace {
 
 // The lines of the file in their order.
 constexpr std::array<QString SoundSettings::*, 6> Lines{
-    &SoundSettings::SoundOnOff, &SoundSettings::CorrectSound, &SoundSettings::IncorrectSound,
-    &SoundSettings::BadSound,   &SoundSettings::OKSound,      &SoundSettings::Sound100,
+    &SoundSettings::soundOnOff, &SoundSettings::correctSound, &SoundSettings::incorrectSound,
+    &SoundSettings::badSound,   &SoundSettings::okSound,      &SoundSettings::sound100,
 };
 
 } // namespace
 
-SoundSettings Read(const QByteArray& bytes, const SoundSettings& defaults,
-                   FileText::Encoding* encoding)
+SoundSettings parse(const QByteArray& bytes, const SoundSettings& defaults,
+                    FileText::Encoding* encoding)
 {
     SoundSettings settings = defaults;
-    FileText::Decoded decoded = FileText::Decode(bytes);
+    FileText::Decoded decoded = FileText::decode(bytes);
     if (encoding)
         *encoding = decoded.encoding;
     const QString text = std::move(decoded.text);
@@ -42,25 +42,25 @@ SoundSettings Read(const QByteArray& bytes, const SoundSettings& defaults,
     return settings;
 }
 
-QByteArray Write(const SoundSettings& settings, const FileText::Encoding& encoding)
+QByteArray format(const SoundSettings& settings, const FileText::Encoding& encoding)
 {
     QString text;
     for (QString SoundSettings::*line : Lines)
         text += settings.*line + QStringLiteral("\r\n");
-    return FileText::Encode(text, encoding);
+    return FileText::encode(text, encoding);
 }
 
-SoundSettings Load(const QString& path, const SoundSettings& defaults, FileText::Encoding* encoding)
+SoundSettings load(const QString& path, const SoundSettings& defaults, FileText::Encoding* encoding)
 {
-    const DataFile::Contents file = DataFile::Read(path);
+    const DataFile::Contents file = DataFile::contentsOf(path);
     if (encoding)
-        *encoding = FileText::LocaleEncoding();
+        *encoding = FileText::localeEncoding();
     if (!file.error.isEmpty())
         return defaults;
-    return Read(file.bytes, defaults, encoding);
+    return parse(file.bytes, defaults, encoding);
 }
 
-bool Save(const QString& path, const SoundSettings& settings, QString* error,
+bool save(const QString& path, const SoundSettings& settings, QString* error,
           const FileText::Encoding& encoding)
 {
     const DataFile::FolderLock lock(path);
@@ -69,7 +69,7 @@ bool Save(const QString& path, const SoundSettings& settings, QString* error,
             *error = lock.error();
         return false;
     }
-    return SaveInOneStep(path, Write(settings, encoding), error);
+    return saveInOneStep(path, format(settings, encoding), error);
 }
 
 } // namespace SoundSetFile

@@ -20,21 +20,21 @@ inline const QString FileName = QStringLiteral("soundset.dat");
 // The settings the bytes hold, line by line; lines the file lacks keep the defaults' values. A
 // line may end with CR LF, LF or CR. The encoding the bytes were read in goes to encoding, when
 // given.
-SoundSettings Read(const QByteArray& bytes, const SoundSettings& defaults,
-                   FileText::Encoding* encoding = nullptr);
+SoundSettings parse(const QByteArray& bytes, const SoundSettings& defaults,
+                    FileText::Encoding* encoding = nullptr);
 
 // The six lines in the encoding (in UTF-8 when it cannot hold a letter of theirs).
-QByteArray Write(const SoundSettings& settings,
-                 const FileText::Encoding& encoding = FileText::LocaleEncoding());
+QByteArray format(const SoundSettings& settings,
+                  const FileText::Encoding& encoding = FileText::localeEncoding());
 
 // The settings in the file at path; the defaults when it cannot be read. Only a regular file is
 // read, and no more of it than DataFile::ReadLimit.
-SoundSettings Load(const QString& path, const SoundSettings& defaults,
+SoundSettings load(const QString& path, const SoundSettings& defaults,
                    FileText::Encoding* encoding = nullptr);
 
 // Replaces the file at path in one step, while no other game saves into its folder: on failure
 // the old file stays whole, and error (when given) says why.
-bool Save(const QString& path, const SoundSettings& settings, QString* error = nullptr,
-          const FileText::Encoding& encoding = FileText::LocaleEncoding());
+bool save(const QString& path, const SoundSettings& settings, QString* error = nullptr,
+          const FileText::Encoding& encoding = FileText::localeEncoding());
 
 } // namespace SoundSetFile

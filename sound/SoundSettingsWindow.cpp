@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frmSoundSet.h"
+#include "SoundSettingsWindow.h"
 
 #include "GameSounds.h"
 #include "SoundSetFile.h"
@@ -16,32 +16,32 @@
 
 using namespace Controls;
 
-frmSoundSet::frmSoundSet(modDeclarations& declarations, Platform& platform, QWidget* parent)
-    : QWidget(parent), m_declarations(declarations), m_platform(platform)
+SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, QWidget* parent)
+    : QWidget(parent), m_state(state), m_platform(platform)
 {
     setObjectName(QStringLiteral("frmSoundSet"));
-    setFixedSize(Pixels(QSize(5940, 4095)));
-    FixedSecondaryWindow(this, QStringLiteral("Sound Settings"), {2715, 2055});
+    setFixedSize(toPixels(QSize(5940, 4095)));
+    makeFixedSecondaryWindow(this, QStringLiteral("Sound Settings"), {2715, 2055});
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(DefaultFont());
+    setFont(defaultFont());
 
-    Label(this, "lblDirections", {120, 120, 5775, 255},
-          QStringLiteral("Type in the complete path of the wave file you would like to play at "
-                         "each event."));
-    Label(this, "lblCorrect", {120, 480, 1335, 255}, QStringLiteral("Correct Problems:"));
-    txtCorrect = TextBox(this, "txtCorrect", {120, 720, 5655, 285});
-    Label(this, "lblIncorrect", {120, 1080, 1455, 255}, QStringLiteral("Incorrect Problems:"));
-    txtIncorrect = TextBox(this, "txtIncorrect", {120, 1320, 5655, 285});
-    Label(this, "lblBad", {120, 1680, 1575, 255}, QStringLiteral("Bad Score:"));
-    txtBad = TextBox(this, "txtBad", {120, 1920, 5655, 285});
-    Label(this, "lblOK", {120, 2280, 1695, 255}, QStringLiteral("O.K. Score:"));
-    txtOK = TextBox(this, "txtOK", {120, 2520, 5655, 285});
-    Label(this, "lbl100", {120, 2880, 1695, 255}, QStringLiteral("100 Precent:"));
-    txt100 = TextBox(this, "txt100", {120, 3120, 5655, 285});
+    makeLabel(this, "lblDirections", {120, 120, 5775, 255},
+              QStringLiteral("Type in the complete path of the wave file you would like to play at "
+                             "each event."));
+    makeLabel(this, "lblCorrect", {120, 480, 1335, 255}, QStringLiteral("Correct Problems:"));
+    txtCorrect = makeTextBox(this, "txtCorrect", {120, 720, 5655, 285});
+    makeLabel(this, "lblIncorrect", {120, 1080, 1455, 255}, QStringLiteral("Incorrect Problems:"));
+    txtIncorrect = makeTextBox(this, "txtIncorrect", {120, 1320, 5655, 285});
+    makeLabel(this, "lblBad", {120, 1680, 1575, 255}, QStringLiteral("Bad Score:"));
+    txtBad = makeTextBox(this, "txtBad", {120, 1920, 5655, 285});
+    makeLabel(this, "lblOK", {120, 2280, 1695, 255}, QStringLiteral("O.K. Score:"));
+    txtOK = makeTextBox(this, "txtOK", {120, 2520, 5655, 285});
+    makeLabel(this, "lbl100", {120, 2880, 1695, 255}, QStringLiteral("100 Precent:"));
+    txt100 = makeTextBox(this, "txt100", {120, 3120, 5655, 285});
     chkSoundOnOff =
-        CheckBox(this, "chkSoundOnOff", {120, 3720, 1815, 255}, QStringLiteral("Sound On/Off"));
-    cmdCancel = Button(this, "cmdCancel", {3000, 3600, 1335, 375}, QStringLiteral("&Cancel"));
-    cmdDone = Button(this, "cmdDone", {4440, 3600, 1335, 375}, QStringLiteral("&Done"));
+        makeCheckBox(this, "chkSoundOnOff", {120, 3720, 1815, 255}, QStringLiteral("Sound On/Off"));
+    cmdCancel = makeButton(this, "cmdCancel", {3000, 3600, 1335, 375}, QStringLiteral("&Cancel"));
+    cmdDone = makeButton(this, "cmdDone", {4440, 3600, 1335, 375}, QStringLiteral("&Done"));
 
     // For screen readers: each path box is labelled and named by the label above it.
     const std::pair<QLineEdit*, const char*> paths[] = {
@@ -71,49 +71,50 @@ frmSoundSet::frmSoundSet(modDeclarations& declarations, Platform& platform, QWid
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    connect(cmdDone, &QPushButton::clicked, this, &frmSoundSet::cmdDone_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmSoundSet::cmdCancel_Click);
+    connect(cmdDone, &QPushButton::clicked, this, &SoundSettingsWindow::onDoneClicked);
+    connect(cmdCancel, &QPushButton::clicked, this, &SoundSettingsWindow::onCancelClicked);
 
-    Form_Load();
+    onLoad();
 }
 
-void frmSoundSet::UpdateSound()
+void SoundSettingsWindow::updateSound()
 {
-    static_cast<SoundSettings&>(m_declarations) = Shown();
+    static_cast<SoundSettings&>(m_state) = shownSettings();
 }
 
-void frmSoundSet::Form_Load()
+void SoundSettingsWindow::onLoad()
 {
-    const SoundSettings file = SoundSetFile::Load(
-        SoundSetFile::FileName, GameSounds::Defaults(GameSounds::Folder()), &m_encoding);
-    if (file.SoundOnOff == QStringLiteral("On"))
+    const SoundSettings file = SoundSetFile::load(
+        SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()), &m_encoding);
+    if (file.soundOnOff == QStringLiteral("On"))
         chkSoundOnOff->setChecked(true);
-    else if (file.SoundOnOff == QStringLiteral("Off"))
+    else if (file.soundOnOff == QStringLiteral("Off"))
         chkSoundOnOff->setChecked(false);
-    txtCorrect->setText(file.CorrectSound);
-    txtIncorrect->setText(file.IncorrectSound);
-    txtBad->setText(file.BadSound);
-    txtOK->setText(file.OKSound);
-    txt100->setText(file.Sound100);
+    txtCorrect->setText(file.correctSound);
+    txtIncorrect->setText(file.incorrectSound);
+    txtBad->setText(file.badSound);
+    txtOK->setText(file.okSound);
+    txt100->setText(file.sound100);
 }
 
-void frmSoundSet::cmdDone_Click()
+void SoundSettingsWindow::onDoneClicked()
 {
     QString error;
-    if (!SoundSetFile::Save(SoundSetFile::FileName, Shown(), &error, m_encoding))
-        m_platform.MsgBox(QStringLiteral("The sound settings could not be saved (%1). They apply "
-                                         "until the game is closed.")
-                              .arg(error));
-    UpdateSound();
+    if (!SoundSetFile::save(SoundSetFile::FileName, shownSettings(), &error, m_encoding))
+        m_platform.showMessage(
+            QStringLiteral("The sound settings could not be saved (%1). They apply "
+                           "until the game is closed.")
+                .arg(error));
+    updateSound();
     close();
 }
 
-void frmSoundSet::cmdCancel_Click()
+void SoundSettingsWindow::onCancelClicked()
 {
     close();
 }
 
-SoundSettings frmSoundSet::Shown() const
+SoundSettings SoundSettingsWindow::shownSettings() const
 {
     return {chkSoundOnOff->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"),
             txtCorrect->text(),

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "FileText.h"
+#include "GameState.h"
 #include "Platform.h"
 #include "SoundSettings.h"
-#include "modDeclarations.h"
 
 #include <QWidget>
 
@@ -17,23 +17,23 @@ class QPushButton;
 // when it is created and holds what it read until it is closed; Done saves the file and copies
 // the settings into the shared state, Cancel and the close box drop the edits. It deletes itself
 // when closed, so the next one reads the file again.
-class frmSoundSet : public QWidget
+class SoundSettingsWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    frmSoundSet(modDeclarations& declarations, Platform& platform, QWidget* parent = nullptr);
+    SoundSettingsWindow(GameState& state, Platform& platform, QWidget* parent = nullptr);
 
     // Copies the controls into the sound settings of the shared state.
-    void UpdateSound();
+    void updateSound();
 
 private:
-    void Form_Load();
-    void cmdDone_Click();
-    void cmdCancel_Click();
-    SoundSettings Shown() const;
+    void onLoad();
+    void onDoneClicked();
+    void onCancelClicked();
+    SoundSettings shownSettings() const;
 
-    modDeclarations& m_declarations;
+    GameState& m_state;
     Platform& m_platform;
     // The encoding the file was read in, and is written back in.
     FileText::Encoding m_encoding;

@@ -15,7 +15,7 @@ namespace {
 // a sound follows the answer at once and a cut sound stops at once. SDL waits a buffer's length
 // between buffers, and closing the device waits for that too, so a fixed number of frames would
 // hold the game for minutes after a damaged file that declares a rate of a few hertz.
-Uint16 BufferFrames(int rate)
+Uint16 bufferFrames(int rate)
 {
     Uint16 frames = 1;
     while (frames < 16384 && frames < rate / 22)
@@ -23,7 +23,7 @@ Uint16 BufferFrames(int rate)
     return frames;
 }
 
-bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
+bool sameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
 {
     return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
@@ -32,7 +32,7 @@ bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
 
 WavePlayer::~WavePlayer()
 {
-    CloseDevice();
+    closeDevice();
     if (m_audioStarted)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -52,27 +52,27 @@ bool WavePlayer::play(const QString& path)
         return false;
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> samples(buffer, &SDL_FreeWAV);
 
-    return ReadyFor(wave) && SDL_QueueAudio(m_device, samples.get(), length) == 0;
+    return readyFor(wave) && SDL_QueueAudio(m_device, samples.get(), length) == 0;
 }
 
 // An open, playing device that takes samples in the wave's own format, with nothing queued: the
 // device stays open while sounds keep its format, and SDL converts to what the hardware takes.
 // A device that went away (unplugged) is opened afresh.
-bool WavePlayer::ReadyFor(const SDL_AudioSpec& wave)
+bool WavePlayer::readyFor(const SDL_AudioSpec& wave)
 {
-    if (m_device != 0 && SameFormat(m_deviceSpec, wave) &&
+    if (m_device != 0 && sameFormat(m_deviceSpec, wave) &&
         SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING) {
         SDL_ClearQueuedAudio(m_device);
         return true;
     }
-    CloseDevice();
+    closeDevice();
     if (!m_audioStarted) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         m_audioStarted = true;
     }
     SDL_AudioSpec wanted = wave;
-    wanted.samples = BufferFrames(wave.freq);
+    wanted.samples = bufferFrames(wave.freq);
     wanted.callback = nullptr;
     wanted.userdata = nullptr;
     m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
@@ -83,7 +83,7 @@ bool WavePlayer::ReadyFor(const SDL_AudioSpec& wave)
     return true;
 }
 
-void WavePlayer::CloseDevice()
+void WavePlayer::closeDevice()
 {
     if (m_device != 0)
         SDL_CloseAudioDevice(m_device);

@@ -23,8 +23,8 @@ public:
     bool play(const QString& path);
 
 private:
-    bool ReadyFor(const SDL_AudioSpec& wave);
-    void CloseDevice();
+    bool readyFor(const SDL_AudioSpec& wave);
+    void closeDevice();
 
     bool m_audioStarted = false;
     SDL_AudioDeviceID m_device = 0;

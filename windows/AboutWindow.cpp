@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frmAbout.h"
+#include "AboutWindow.h"
 
 #include "Assets.h"
 #include "Controls.h"
@@ -11,27 +11,27 @@
 
 using namespace Controls;
 
-frmAbout::frmAbout(QWidget* parent) : QWidget(parent)
+AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setFixedSize(Pixels(QSize(2985, 3945)));
-    FixedSecondaryWindow(this, QStringLiteral("About Zorbel 2"), {4425, 2055});
-    setFont(DefaultFont());
+    setFixedSize(toPixels(QSize(2985, 3945)));
+    makeFixedSecondaryWindow(this, QStringLiteral("About Zorbel 2"), {4425, 2055});
+    setFont(defaultFont());
 
     // The banner's frame is two pixels wider than the window, which cuts off its right edge.
-    Image1 = new Picture(this, "Image1", Twips{0, 0, 3015, 1020}.pixels(), Assets::Banner(),
+    Image1 = new Picture(this, "Image1", Twips{0, 0, 3015, 1020}.pixels(), Assets::banner(),
                          Picture::Fit::Stretch);
-    lblVersion = Label(this, "lblVersion", {120, 1200, 2655, 255},
-                       QStringLiteral("Zorbel Version 2.0"), Qt::AlignHCenter);
-    lblVersion->setFont(Font(QStringLiteral("Arial"), 11.25, Bold));
-    lblCredit = Label(this, "lblCredit", {120, 1680, 2655, 375},
-                      QStringLiteral("Made by the Zorbel 2 team"), Qt::AlignHCenter);
-    lblCredit->setFont(Font(QStringLiteral("MS Sans Serif"), 8.25, Bold));
-    lblEmail = Label(this, "lblEmail", {120, 2160, 2655, 255},
-                     QStringLiteral("Project home: see the README"), Qt::AlignHCenter);
-    lblFreeware = Label(this, "lblFreeware", {120, 2640, 2655, 615}, {}, Qt::AlignHCenter);
-    Command1 = Button(this, "Command1", {120, 3360, 2775, 495},
-                      QStringLiteral("Ok, Ok, let me play some more!"));
+    lblVersion = makeLabel(this, "lblVersion", {120, 1200, 2655, 255},
+                           QStringLiteral("Zorbel Version 2.0"), Qt::AlignHCenter);
+    lblVersion->setFont(makeFont(QStringLiteral("Arial"), 11.25, Bold));
+    lblCredit = makeLabel(this, "lblCredit", {120, 1680, 2655, 375},
+                          QStringLiteral("Made by the Zorbel 2 team"), Qt::AlignHCenter);
+    lblCredit->setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25, Bold));
+    lblEmail = makeLabel(this, "lblEmail", {120, 2160, 2655, 255},
+                         QStringLiteral("Project home: see the README"), Qt::AlignHCenter);
+    lblFreeware = makeLabel(this, "lblFreeware", {120, 2640, 2655, 615}, {}, Qt::AlignHCenter);
+    Command1 = makeButton(this, "Command1", {120, 3360, 2775, 495},
+                          QStringLiteral("Ok, Ok, let me play some more!"));
 
     // For screen readers; the labels are named by their texts.
     Image1->setAccessibleName(QStringLiteral("Zorbel 2"));
@@ -41,10 +41,10 @@ frmAbout::frmAbout(QWidget* parent) : QWidget(parent)
     lblEmail->setAccessibleDescription(QStringLiteral("Where to find the game"));
     Command1->setAccessibleDescription(QStringLiteral("Closes this window"));
 
-    connect(Command1, &QPushButton::clicked, this, &frmAbout::Command1_Click);
+    connect(Command1, &QPushButton::clicked, this, &AboutWindow::onCommand1Clicked);
 }
 
-void frmAbout::Command1_Click()
+void AboutWindow::onCommand1Clicked()
 {
     close();
 }

@@ -9,15 +9,15 @@ class QLabel;
 class QPushButton;
 
 // The About window: the game's name, version and makers, and a button back to the game.
-class frmAbout : public QWidget
+class AboutWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit frmAbout(QWidget* parent = nullptr);
+    explicit AboutWindow(QWidget* parent = nullptr);
 
 private:
-    void Command1_Click();
+    void onCommand1Clicked();
 
     Picture* Image1 = nullptr;
     QLabel* lblVersion = nullptr;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Zorbel.h"
+#include "Application.h"
 
 #include "Controls.h"
 #include "HallOfFame.h"
-#include "frmHallofFame.h"
+#include "HallOfFameWindow.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -14,7 +14,7 @@
 namespace {
 
 // Message boxes and prompts belong to the window the player is working in.
-QWidget* PromptParent(QWidget* fallback)
+QWidget* promptParent(QWidget* fallback)
 {
     QWidget* active = QApplication::activeWindow();
     return active ? active : fallback;
@@ -27,61 +27,63 @@ QWidget* PromptParent(QWidget* fallback)
 class ModalStep
 {
 public:
-    explicit ModalStep(frmZorbel& window) : m_window(window) { m_window.drill().HoldTicks(); }
+    explicit ModalStep(MainWindow& window) : m_window(window) { m_window.drill().holdTicks(); }
     ~ModalStep()
     {
         QMetaObject::invokeMethod(
-            &m_window, [window = &m_window] { window->drill().ReleaseTicks(); },
+            &m_window, [window = &m_window] { window->drill().releaseTicks(); },
             Qt::QueuedConnection);
     }
     ModalStep(const ModalStep&) = delete;
     ModalStep& operator=(const ModalStep&) = delete;
 
 private:
-    frmZorbel& m_window;
+    MainWindow& m_window;
 };
 
 } // namespace
 
-Zorbel::Zorbel() : m_frmZorbel(m_declarations, *this) {}
+Application::Application() : m_mainWindow(m_state, *this) {}
 
-void Zorbel::MsgBox(const QString& text)
+void Application::showMessage(const QString& text)
 {
-    const ModalStep step(m_frmZorbel);
+    const ModalStep step(m_mainWindow);
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(Title), text, QMessageBox::Ok,
-                    PromptParent(&m_frmZorbel));
+                    promptParent(&m_mainWindow));
     box.exec();
 }
 
-QString Zorbel::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+QString Application::askText(const QString& prompt, const QString& title,
+                             const QString& defaultText)
 {
-    const ModalStep step(m_frmZorbel);
-    return QInputDialog::getText(PromptParent(&m_frmZorbel), title, prompt, QLineEdit::Normal,
+    const ModalStep step(m_mainWindow);
+    return QInputDialog::getText(promptParent(&m_mainWindow), title, prompt, QLineEdit::Normal,
                                  defaultText);
 }
 
-bool Zorbel::sndPlaySound(const QString& path)
+bool Application::playWave(const QString& path)
 {
     return m_player.play(path);
 }
 
-void Zorbel::Randomize()
+void Application::seedRandom()
 {
     m_random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
 }
 
-double Zorbel::Rnd()
+double Application::random()
 {
     return m_random.generateDouble();
 }
 
-void Zorbel::AddtoFame()
+void Application::addToFame()
 {
-    HallOfFame(m_frmZorbel.drill()).AddtoFame();
+    HallOfFame(m_mainWindow.drill()).addToFame();
 }
 
-void Zorbel::ShowHallofFame()
+void Application::showHallOfFame()
 {
-    Controls::ShowWindow(m_frmHallofFame,
-                         [this] { return new frmHallofFame(m_frmZorbel.drill(), &m_frmZorbel); });
+    Controls::showWindow(m_hallOfFameWindow, [this] {
+        return new HallOfFameWindow(m_mainWindow.drill(), &m_mainWindow);
+    });
 }

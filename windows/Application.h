@@ -2,42 +2,42 @@
 
 #pragma once
 
+#include "GameState.h"
+#include "MainWindow.h"
 #include "Platform.h"
 #include "WavePlayer.h"
-#include "frmZorbel.h"
-#include "modDeclarations.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
 
-class frmHallofFame;
+class HallOfFameWindow;
 
 // The application: it holds the state the whole run shares, the clock-seeded random generator
 // and the main window, and stands for the world around the rules of the game: the message box,
 // the name prompt, wave playback and the end of a timed game.
-class Zorbel : public Platform
+class Application : public Platform
 {
 public:
     static constexpr auto Title = "Zorbel 2";
 
-    Zorbel();
+    Application();
 
-    frmZorbel& window() { return m_frmZorbel; }
+    MainWindow& window() { return m_mainWindow; }
 
-    void MsgBox(const QString& text) override;
-    QString InputBox(const QString& prompt, const QString& title,
-                     const QString& defaultText) override;
-    bool sndPlaySound(const QString& path) override;
-    void Randomize() override;
-    double Rnd() override;
-    void AddtoFame() override;
-    void ShowHallofFame() override;
+    void showMessage(const QString& text) override;
+    QString askText(const QString& prompt, const QString& title,
+                    const QString& defaultText) override;
+    bool playWave(const QString& path) override;
+    void seedRandom() override;
+    double random() override;
+    void addToFame() override;
+    void showHallOfFame() override;
 
 private:
-    modDeclarations m_declarations;
+    GameState m_state;
     QRandomGenerator m_random;
     WavePlayer m_player;
-    QPointer<frmHallofFame> m_frmHallofFame;
+    QPointer<HallOfFameWindow> m_hallOfFameWindow;
     // Last, since its start-up seeds the generator.
-    frmZorbel m_frmZorbel;
+    MainWindow m_mainWindow;
 };

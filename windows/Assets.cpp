@@ -7,7 +7,7 @@
 #include <QString>
 
 // The resources live in this static library; naming them here links them into the program.
-static void LoadResources()
+static void loadResources()
 {
     static const bool loaded = [] {
         Q_INIT_RESOURCE(assets);
@@ -18,16 +18,16 @@ static void LoadResources()
 
 namespace Assets {
 
-QStringList Banner()
+QStringList banner()
 {
-    LoadResources();
+    loadResources();
     return {QStringLiteral(":/banner.png"), QStringLiteral(":/banner@2x.png"),
             QStringLiteral(":/banner@3x.png")};
 }
 
-QIcon ProgramIcon()
+QIcon programIcon()
 {
-    LoadResources();
+    loadResources();
     QIcon icon;
     // Read as what they are: a file read without its format named has Qt try every image format
     // plugin on it first.

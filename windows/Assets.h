@@ -10,9 +10,9 @@
 namespace Assets {
 
 // The files of the banner at 250 x 100 pixels, then at twice and three times that.
-QStringList Banner();
+QStringList banner();
 // The program icon in the sizes a window icon is drawn at, up to 32 pixels on a screen scaled
 // four times; the larger renderings are for the desktop's icon theme only.
-QIcon ProgramIcon();
+QIcon programIcon();
 
 } // namespace Assets

@@ -10,7 +10,7 @@ namespace {
 
 // More than one processor to run on: otherwise the second thread only takes turns with the
 // main one.
-bool SeveralProcessors()
+bool severalProcessors()
 {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -21,7 +21,7 @@ bool SeveralProcessors()
 
 FontSetup::FontSetup()
 {
-    if (SeveralProcessors())
+    if (severalProcessors())
         m_thread = std::thread([this] { std::call_once(m_done, [] { FcInit(); }); });
 }
 

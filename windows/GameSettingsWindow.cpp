@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frmGameSettings.h"
+#include "GameSettingsWindow.h"
 
 #include "Controls.h"
 #include "Drill.h"
@@ -18,7 +18,7 @@ namespace {
 
 constexpr int RangeLength = 2;
 
-QGroupBox* Frame(QWidget* parent, const char* name, Twips place, const QString& caption)
+QGroupBox* makeFrame(QWidget* parent, const char* name, Twips place, const QString& caption)
 {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(QString::fromLatin1(name));
@@ -28,33 +28,38 @@ QGroupBox* Frame(QWidget* parent, const char* name, Twips place, const QString& 
 
 } // namespace
 
-frmGameSettings::frmGameSettings(Drill& drill, QWidget* parent) : QWidget(parent), m_drill(drill)
+GameSettingsWindow::GameSettingsWindow(Drill& drill, QWidget* parent)
+    : QWidget(parent), m_drill(drill)
 {
     setObjectName(QStringLiteral("frmGameSettings"));
-    setFixedSize(Pixels(QSize(3960, 2535)));
-    FixedSecondaryWindow(this, QStringLiteral("Game Settings"), {3480, 2625});
-    setFont(DefaultFont());
+    setFixedSize(toPixels(QSize(3960, 2535)));
+    makeFixedSecondaryWindow(this, QStringLiteral("Game Settings"), {3480, 2625});
+    setFont(defaultFont());
 
     // Created in the order of the tab stops.
-    Frame1 = Frame(this, "Frame1", {120, 120, 1695, 1695}, QStringLiteral("Length"));
-    opt60sec = Option(Frame1, "opt60sec", {120, 240, 1215, 435}, QStringLiteral("60 seconds"));
-    opt120sec = Option(Frame1, "opt120sec", {120, 600, 1335, 375}, QStringLiteral("120 seconds"));
-    opt300sec = Option(Frame1, "opt300sec", {120, 960, 1335, 315}, QStringLiteral("300 seconds"));
-    optPractice = Option(Frame1, "optPractice", {120, 1320, 1335, 255}, QStringLiteral("Practice"));
+    Frame1 = makeFrame(this, "Frame1", {120, 120, 1695, 1695}, QStringLiteral("Length"));
+    opt60sec = makeOption(Frame1, "opt60sec", {120, 240, 1215, 435}, QStringLiteral("60 seconds"));
+    opt120sec =
+        makeOption(Frame1, "opt120sec", {120, 600, 1335, 375}, QStringLiteral("120 seconds"));
+    opt300sec =
+        makeOption(Frame1, "opt300sec", {120, 960, 1335, 315}, QStringLiteral("300 seconds"));
+    optPractice =
+        makeOption(Frame1, "optPractice", {120, 1320, 1335, 255}, QStringLiteral("Practice"));
 
-    Frame2 = Frame(this, "Frame2", {1920, 120, 1935, 1695}, QStringLiteral("Operation"));
-    optAdd = Option(Frame2, "optAdd", {120, 360, 1095, 255}, QStringLiteral("Addition"));
-    optSub = Option(Frame2, "optSub", {120, 600, 1335, 375}, QStringLiteral("Subtraction"));
-    optMul = Option(Frame2, "optMul", {120, 960, 1455, 255}, QStringLiteral("Multiplication"));
-    optDiv = Option(Frame2, "optDiv", {120, 1320, 1215, 255}, QStringLiteral("Division"));
+    Frame2 = makeFrame(this, "Frame2", {1920, 120, 1935, 1695}, QStringLiteral("Operation"));
+    optAdd = makeOption(Frame2, "optAdd", {120, 360, 1095, 255}, QStringLiteral("Addition"));
+    optSub = makeOption(Frame2, "optSub", {120, 600, 1335, 375}, QStringLiteral("Subtraction"));
+    optMul = makeOption(Frame2, "optMul", {120, 960, 1455, 255}, QStringLiteral("Multiplication"));
+    optDiv = makeOption(Frame2, "optDiv", {120, 1320, 1215, 255}, QStringLiteral("Division"));
 
-    Label1 = Label(this, "Label1", {120, 1920, 1215, 255}, QStringLiteral("Range (0-15):"));
-    txtRange1 = TextBox(this, "txtRange1", {120, 2160, 495, 285}, QStringLiteral("0"));
-    lblDash = Label(this, "lblDash", {600, 2160, 255, 255}, QStringLiteral("-"), Qt::AlignHCenter);
-    lblDash->setFont(Font(QStringLiteral("Arial"), 12, Bold));
-    txtRange2 = TextBox(this, "txtRange2", {840, 2160, 495, 285}, QStringLiteral("9"));
-    cmdCancel = Button(this, "cmdCancel", {1800, 2040, 975, 375}, QStringLiteral("Cancel"));
-    cmdOK = Button(this, "cmdOK", {2880, 2040, 975, 375}, QStringLiteral("OK"));
+    Label1 = makeLabel(this, "Label1", {120, 1920, 1215, 255}, QStringLiteral("Range (0-15):"));
+    txtRange1 = makeTextBox(this, "txtRange1", {120, 2160, 495, 285}, QStringLiteral("0"));
+    lblDash =
+        makeLabel(this, "lblDash", {600, 2160, 255, 255}, QStringLiteral("-"), Qt::AlignHCenter);
+    lblDash->setFont(makeFont(QStringLiteral("Arial"), 12, Bold));
+    txtRange2 = makeTextBox(this, "txtRange2", {840, 2160, 495, 285}, QStringLiteral("9"));
+    cmdCancel = makeButton(this, "cmdCancel", {1800, 2040, 975, 375}, QStringLiteral("Cancel"));
+    cmdOK = makeButton(this, "cmdOK", {2880, 2040, 975, 375}, QStringLiteral("OK"));
 
     for (QLineEdit* range : {txtRange1, txtRange2})
         range->setMaxLength(RangeLength);
@@ -86,19 +91,19 @@ frmGameSettings::frmGameSettings(Drill& drill, QWidget* parent) : QWidget(parent
     opt60sec->setChecked(true);
     optAdd->setChecked(true);
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmGameSettings::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmGameSettings::cmdCancel_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &GameSettingsWindow::onOkClicked);
+    connect(cmdCancel, &QPushButton::clicked, this, &GameSettingsWindow::onCancelClicked);
 }
 
-void frmGameSettings::cmdOK_Click()
+void GameSettingsWindow::onOkClicked()
 {
     const GameSettings settings{static_cast<GameLength>(m_lengths->checkedId()),
                                 static_cast<Operation>(m_operations->checkedId()),
                                 txtRange1->text(), txtRange2->text()};
-    m_drill.StartGame(settings, [this] { close(); });
+    m_drill.startGame(settings, [this] { close(); });
 }
 
-void frmGameSettings::cmdCancel_Click()
+void GameSettingsWindow::onCancelClicked()
 {
     close();
 }

@@ -14,16 +14,16 @@ class QRadioButton;
 
 // The game settings window: the player chooses the length, the operation and the range of a new
 // game, and OK starts it. It opens with its defaults, since it is destroyed when it closes.
-class frmGameSettings : public QWidget
+class GameSettingsWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    frmGameSettings(Drill& drill, QWidget* parent = nullptr);
+    GameSettingsWindow(Drill& drill, QWidget* parent = nullptr);
 
 private:
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    void onOkClicked();
+    void onCancelClicked();
 
     Drill& m_drill;
 

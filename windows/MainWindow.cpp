@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frmZorbel.h"
+#include "MainWindow.h"
 
+#include "AboutWindow.h"
 #include "Announcer.h"
 #include "Assets.h"
 #include "Controls.h"
+#include "GameSettingsWindow.h"
 #include "Line.h"
 #include "Picture.h"
 #include "ProblemInWords.h"
-#include "frmAbout.h"
-#include "frmGameSettings.h"
-#include "frmSoundSet.h"
+#include "SoundSettingsWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -32,7 +32,7 @@ constexpr int TimerInterval = 100;
 
 // The key code the answer boxes hand on: 13 for Enter, from the main keys or the keypad, with
 // any modifier held.
-int KeyCode(const QKeyEvent& event)
+int keyCodeOf(const QKeyEvent& event)
 {
     const int key = event.key();
     return key == Qt::Key_Return || key == Qt::Key_Enter ? Drill::EnterKey : key;
@@ -48,7 +48,7 @@ const QString TimeMilestones[] = {QStringLiteral("60.0"), QStringLiteral("30.0")
                                   QStringLiteral("10.0")};
 
 // The counter as a number to be spoken: 42.5, or 59 rather than 59.0.
-QString SecondsInWords(const QString& counter)
+QString secondsInWords(const QString& counter)
 {
     return counter.endsWith(QStringLiteral(".0")) ? counter.chopped(2) : counter;
 }
@@ -56,7 +56,7 @@ QString SecondsInWords(const QString& counter)
 } // namespace
 
 // Where the game stands, as the texts on display tell it.
-frmZorbel::Phase frmZorbel::GamePhase() const
+MainWindow::Phase MainWindow::gamePhase() const
 {
     const QString& counter = m_display.text(Field::Counter);
     if (counter == CounterInPractice)
@@ -68,56 +68,56 @@ frmZorbel::Phase frmZorbel::GamePhase() const
     return Phase::Over;
 }
 
-frmZorbel::frmZorbel(modDeclarations& declarations, Platform& platform, QWidget* parent)
-    : QMainWindow(parent), m_platform(platform), m_drill(declarations, m_display, platform)
+MainWindow::MainWindow(GameState& state, Platform& platform, QWidget* parent)
+    : QMainWindow(parent), m_platform(platform), m_drill(state, m_display, platform)
 {
     setObjectName(QStringLiteral("frmZorbel"));
-    setWindowIcon(Assets::ProgramIcon());
-    CreateMenu();
+    setWindowIcon(Assets::programIcon());
+    createMenu();
 
     // The client area lies under the menu bar; the window takes the size that gives it.
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    client->setFixedSize(Pixels(QSize(6390, 4740)));
+    client->setFixedSize(toPixels(QSize(6390, 4740)));
     client->setAutoFillBackground(true);
     QPalette red = client->palette();
     red.setColor(QPalette::Window, QColor(255, 0, 0));
     client->setPalette(red);
-    client->setFont(DefaultFont());
+    client->setFont(defaultFont());
     setCentralWidget(client);
-    CreateControls(client);
+    createControls(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
-    FixedWindow(this, QStringLiteral("Zorbel 2"), {2895, 2145});
+    makeFixedWindow(this, QStringLiteral("Zorbel 2"), {2895, 2145});
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(TimerInterval);
     Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &frmZorbel::Timer1_Timer);
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::onTimer1Timeout);
 
     // The answer box describes a new problem once the whole of it is on display, so that a
     // screen reader is told of it once, and not of each number as it changes.
     m_describeProblem = new QTimer(this);
     m_describeProblem->setSingleShot(true);
     m_describeProblem->setInterval(0);
-    connect(m_describeProblem, &QTimer::timeout, this, &frmZorbel::DescribeProblem);
+    connect(m_describeProblem, &QTimer::timeout, this, &MainWindow::describeProblem);
 
-    connect(&m_display, &GameDisplay::changed, this, &frmZorbel::ShowField);
+    connect(&m_display, &GameDisplay::changed, this, &MainWindow::showField);
     for (const Field field : m_shownIn.keys())
-        ShowField(field);
-    ShowLayout();
-    DescribeProblem();
+        showField(field);
+    showLayout();
+    describeProblem();
 
-    Form_Load();
+    onLoad();
 }
 
-frmZorbel::~frmZorbel() = default;
+MainWindow::~MainWindow() = default;
 
-void frmZorbel::CreateMenu()
+void MainWindow::createMenu()
 {
     auto item = [this](QWidget* menu, const char* name, const QString& caption,
-                       void (frmZorbel::*handler)()) {
+                       void (MainWindow::*handler)()) {
         auto* action = new QAction(caption, menu);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, handler);
@@ -130,27 +130,27 @@ void frmZorbel::CreateMenu()
 
     mnuGame = menuBar()->addMenu(QStringLiteral("&Game"));
     mnuGame->setObjectName(QStringLiteral("mnuGame"));
-    mnuStart = item(mnuGame, "mnuStart", QStringLiteral("&Start"), &frmZorbel::mnuStart_Click);
+    mnuStart = item(mnuGame, "mnuStart", QStringLiteral("&Start"), &MainWindow::onStartTriggered);
     separator(mnuGame, "mnuNUM1");
     mnuHallofFame = item(mnuGame, "mnuHallofFame", QStringLiteral("&Hall of Fame"),
-                         &frmZorbel::mnuHallofFame_Click);
+                         &MainWindow::onHallOfFameTriggered);
     mnuSoundSet = item(mnuGame, "mnuSoundSet", QStringLiteral("&Sound Settings"),
-                       &frmZorbel::mnuSoundSet_Click);
+                       &MainWindow::onSoundSettingsTriggered);
     separator(mnuGame, "mnuNUM2");
-    mnuExit = item(mnuGame, "mnuExit", QStringLiteral("E&xit"), &frmZorbel::mnuExit_Click);
-    mnuAbout = item(menuBar(), "mnuAbout", QStringLiteral("&About"), &frmZorbel::mnuAbout_Click);
+    mnuExit = item(mnuGame, "mnuExit", QStringLiteral("E&xit"), &MainWindow::onExitTriggered);
+    mnuAbout = item(menuBar(), "mnuAbout", QStringLiteral("&About"), &MainWindow::onAboutTriggered);
 }
 
-void frmZorbel::CreateControls(QWidget* client)
+void MainWindow::createControls(QWidget* client)
 {
-    const QFont problem = Font(QStringLiteral("Arial"), 48, Bold);
-    const QFont answer = Font(QStringLiteral("Arial"), 36, Bold);
-    const QFont count = Font(QStringLiteral("Arial"), 15, Bold);
+    const QFont problem = makeFont(QStringLiteral("Arial"), 48, Bold);
+    const QFont answer = makeFont(QStringLiteral("Arial"), 36, Bold);
+    const QFont count = makeFont(QStringLiteral("Arial"), 15, Bold);
 
     // Created from the bottom of the stack up: the banner, the lines over it, then the labels and
     // the answer boxes, the only controls that take the focus, standard box first.
     imgZorbel2 = new Picture(client, "imgZorbel2", Twips{0, 3240, 3750, 1500}.pixels(),
-                             Assets::Banner(), Picture::Fit::OwnSize);
+                             Assets::banner(), Picture::Fit::OwnSize);
 
     AddSubMulLine = new Line(client, "AddSubMulLine", {3480, 2160}, {1200, 2160}, 4);
     DivLine2 = new Line(client, "DivLine2", {3240, 1320}, {1440, 1320}, 3);
@@ -160,7 +160,7 @@ void frmZorbel::CreateControls(QWidget* client)
 
     // The labels that show the texts of a game show each whole, however wide.
     auto label = [client](const char* name, Twips place, const QFont& font, Qt::Alignment align) {
-        QLabel* control = GameTextLabel(client, name, place, align);
+        QLabel* control = makeGameTextLabel(client, name, place, align);
         control->setFont(font);
         return control;
     };
@@ -170,28 +170,29 @@ void frmZorbel::CreateControls(QWidget* client)
     lblDivNum2 = label("lblDivNum2", {360, 1320, 975, 975}, problem, Qt::AlignRight);
     lblDivNum1 = label("lblDivNum1", {1920, 1320, 1335, 975}, problem, Qt::AlignRight);
 
-    lblCorrect = Label(client, "lblCorrect", {3840, 240, 975, 255}, QStringLiteral("CORRECT:"));
+    lblCorrect = makeLabel(client, "lblCorrect", {3840, 240, 975, 255}, QStringLiteral("CORRECT:"));
     lblCorrectNum = label("lblCorrectNum", {4800, 120, 1335, 375}, count, Qt::AlignHCenter);
-    lblWrong = Label(client, "lblWrong", {3840, 720, 975, 255}, QStringLiteral("WRONG:"));
+    lblWrong = makeLabel(client, "lblWrong", {3840, 720, 975, 255}, QStringLiteral("WRONG:"));
     lblWrongNum = label("lblWrongNum", {4800, 600, 1335, 375}, count, Qt::AlignHCenter);
-    lblTotal = Label(client, "lblTotal", {3840, 1200, 975, 255}, QStringLiteral("TOTAL:"));
+    lblTotal = makeLabel(client, "lblTotal", {3840, 1200, 975, 255}, QStringLiteral("TOTAL:"));
     lblTotalNum = label("lblTotalNum", {4800, 1080, 1335, 375}, count, Qt::AlignHCenter);
-    lblPercent = Label(client, "lblPercent", {3840, 1680, 975, 255}, QStringLiteral("PERCENT:"));
+    lblPercent =
+        makeLabel(client, "lblPercent", {3840, 1680, 975, 255}, QStringLiteral("PERCENT:"));
     lblPercentNum = label("lblPercentNum", {4800, 1560, 1335, 375}, count, Qt::AlignHCenter);
-    lblScore = Label(client, "lblScore", {3840, 2160, 975, 255}, QStringLiteral("SCORE:"));
+    lblScore = makeLabel(client, "lblScore", {3840, 2160, 975, 255}, QStringLiteral("SCORE:"));
     lblScoreNum = label("lblScoreNum", {4800, 2040, 1335, 375}, count, Qt::AlignHCenter);
 
     lblCurSet =
-        Label(client, "lblCurSet", {3840, 2520, 2055, 255}, QStringLiteral("CURRENT SETTINGS"));
-    lblCurSet->setFont(Font(QStringLiteral("MS Sans Serif"), 8.25, Bold | Underlined));
-    lblSetOper = GameTextLabel(client, "lblSetOper", {3840, 2760, 2175, 255});
-    lblSetRange = GameTextLabel(client, "lblSetRange", {3840, 3000, 1935, 255});
+        makeLabel(client, "lblCurSet", {3840, 2520, 2055, 255}, QStringLiteral("CURRENT SETTINGS"));
+    lblCurSet->setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25, Bold | Underlined));
+    lblSetOper = makeGameTextLabel(client, "lblSetOper", {3840, 2760, 2175, 255});
+    lblSetRange = makeGameTextLabel(client, "lblSetRange", {3840, 3000, 1935, 255});
     lblCounter = label("lblCounter", {4200, 3360, 1815, 735}, answer, Qt::AlignHCenter);
     lblSeconds = label("lblSeconds", {4200, 4080, 1815, 375},
-                       Font(QStringLiteral("Arial"), 18, Bold), Qt::AlignHCenter);
+                       makeFont(QStringLiteral("Arial"), 18, Bold), Qt::AlignHCenter);
 
     auto answerBox = [&](const char* name, Twips place) {
-        QLineEdit* box = TextBox(client, name, place);
+        QLineEdit* box = makeTextBox(client, name, place);
         box->setFont(answer);
         box->setAlignment(Qt::AlignRight);
         box->installEventFilter(this);
@@ -199,12 +200,12 @@ void frmZorbel::CreateControls(QWidget* client)
     };
     txtAnswer = answerBox("txtAnswer", {1920, 2280, 1575, 855});
     txtDivAns = answerBox("txtDivAns", {1680, 360, 1575, 855});
-    connect(txtAnswer, &QLineEdit::textChanged, this, &frmZorbel::txtAnswer_Change);
-    connect(txtDivAns, &QLineEdit::textChanged, this, &frmZorbel::txtDivAns_Change);
+    connect(txtAnswer, &QLineEdit::textChanged, this, &MainWindow::onAnswerChanged);
+    connect(txtDivAns, &QLineEdit::textChanged, this, &MainWindow::onDivAnswerChanged);
 
     m_announcer = new Announcer(client);
 
-    Describe();
+    describe();
 
     m_shownIn = {
         {Field::Counter, lblCounter},
@@ -224,7 +225,7 @@ void frmZorbel::CreateControls(QWidget* client)
     };
 }
 
-void frmZorbel::ShowField(Field field)
+void MainWindow::showField(Field field)
 {
     auto showAnswer = [this](QLineEdit* box, Field shown) {
         if (box->text() != m_display.text(shown))
@@ -232,7 +233,7 @@ void frmZorbel::ShowField(Field field)
     };
     switch (field) {
     case Field::DivisionLayout:
-        ShowLayout();
+        showLayout();
         break;
     case Field::CountdownRunning:
         if (m_display.countdownRunning()) {
@@ -256,14 +257,14 @@ void frmZorbel::ShowField(Field field)
     default:
         m_shownIn.value(field)->setText(m_display.text(field));
         if (field == Field::Counter)
-            AnnounceTime();
+            announceTime();
         break;
     }
     m_describeProblem->start();
 }
 
 // What a screen reader says besides the texts on display, which are the labels' names.
-void frmZorbel::Describe()
+void MainWindow::describe()
 {
     imgZorbel2->setAccessibleName(QStringLiteral("Zorbel 2"));
     imgZorbel2->setAccessibleDescription(QStringLiteral("The game's banner"));
@@ -297,10 +298,10 @@ void frmZorbel::Describe()
 
 // The answer box on display describes the problem it answers, in words; before the first game
 // it tells how to start one, and after a timed game that the time is up.
-void frmZorbel::DescribeProblem()
+void MainWindow::describeProblem()
 {
     QString words;
-    switch (GamePhase()) {
+    switch (gamePhase()) {
     case Phase::NoGame:
         words = QStringLiteral("No game yet. To start one, choose Game, Start. In a game, F2 says "
                                "the time and the score.");
@@ -310,7 +311,7 @@ void frmZorbel::DescribeProblem()
         break;
     case Phase::Practice:
     case Phase::Timed:
-        words = ProblemInWords(m_display);
+        words = problemInWords(m_display);
         break;
     }
     QLineEdit* box = m_display.divisionLayout() ? txtDivAns : txtAnswer;
@@ -320,47 +321,47 @@ void frmZorbel::DescribeProblem()
 
 // After an Enter that was taken: the judgement, and the problem drawn next while the game goes
 // on. Said even when the same problem comes again, which no text on display tells.
-void frmZorbel::AnnounceAnswer(int keyCode, const QString& correctBefore,
-                               const QString& totalBefore)
+void MainWindow::announceAnswer(int keyCode, const QString& correctBefore,
+                                const QString& totalBefore)
 {
     if (keyCode != Drill::EnterKey || m_display.text(Field::Total) == totalBefore)
         return;
     QString message = m_display.text(Field::Correct) != correctBefore ? QStringLiteral("Right.")
                                                                       : QStringLiteral("Wrong.");
-    const Phase phase = GamePhase();
+    const Phase phase = gamePhase();
     if (phase == Phase::Practice || phase == Phase::Timed)
-        message += u' ' + ProblemInWords(m_display) + u'.';
+        message += u' ' + problemInWords(m_display) + u'.';
     m_announcer->announce(message);
 }
 
 // The time left at a few moments of a timed game; never each tenth of a second.
-void frmZorbel::AnnounceTime()
+void MainWindow::announceTime()
 {
     if (!m_display.countdownRunning())
         return;
     const QString& counter = m_display.text(Field::Counter);
     for (const QString& milestone : TimeMilestones) {
         if (counter == milestone)
-            m_announcer->announce(QStringLiteral("%1 seconds left.").arg(SecondsInWords(counter)));
+            m_announcer->announce(QStringLiteral("%1 seconds left.").arg(secondsInWords(counter)));
     }
 }
 
 // The time left, the counters with their headings in order, and the score, in one sentence.
-QString frmZorbel::StatusInWords() const
+QString MainWindow::statusInWords() const
 {
     const QString counters = QStringLiteral("correct %1, wrong %2, total %3, percent %4, score %5.")
                                  .arg(m_display.text(Field::Correct), m_display.text(Field::Wrong),
                                       m_display.text(Field::Total),
                                       m_display.text(Field::Percent).trimmed().remove(u'%'),
                                       m_display.text(Field::Score));
-    switch (GamePhase()) {
+    switch (gamePhase()) {
     case Phase::NoGame:
         return QStringLiteral("No game yet. To start one, choose Game, Start.");
     case Phase::Practice:
         return QStringLiteral("Practice: ") + counters;
     case Phase::Timed:
         return QStringLiteral("%1 seconds left: ")
-                   .arg(SecondsInWords(m_display.text(Field::Counter))) +
+                   .arg(secondsInWords(m_display.text(Field::Counter))) +
                counters;
     case Phase::Over:
         break;
@@ -368,7 +369,7 @@ QString frmZorbel::StatusInWords() const
     return QStringLiteral("Time is up: ") + counters;
 }
 
-void frmZorbel::ShowLayout()
+void MainWindow::showLayout()
 {
     const QList<QWidget*> standard = {txtAnswer, lblNum1, lblNum2, AddSubMulLine, lblOper};
     const QList<QWidget*> division = {txtDivAns, lblDivNum1, lblDivNum2, DivLine1, DivLine2};
@@ -381,86 +382,86 @@ void frmZorbel::ShowLayout()
         control->hide();
 }
 
-bool frmZorbel::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && (watched == txtAnswer || watched == txtDivAns)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == SayStatusKey && !key->isAutoRepeat())
-            m_announcer->announce(StatusInWords());
-        const int keyCode = KeyCode(*key);
+            m_announcer->announce(statusInWords());
+        const int keyCode = keyCodeOf(*key);
         const QString correct = m_display.text(Field::Correct);
         const QString total = m_display.text(Field::Total);
         if (watched == txtAnswer)
-            txtAnswer_KeyDown(keyCode);
+            onAnswerKeyPressed(keyCode);
         else
-            txtDivAns_KeyDown(keyCode);
-        AnnounceAnswer(keyCode, correct, total);
+            onDivAnswerKeyPressed(keyCode);
+        announceAnswer(keyCode, correct, total);
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 // The close box ends the program as Exit does; otherwise the other windows would keep it running.
-void frmZorbel::closeEvent(QCloseEvent*)
+void MainWindow::closeEvent(QCloseEvent*)
 {
-    mnuExit_Click();
+    onExitTriggered();
 }
 
-void frmZorbel::Form_Load()
+void MainWindow::onLoad()
 {
-    m_platform.Randomize();
+    m_platform.seedRandom();
     // The sound settings window, created hidden, reads "soundset.dat"; its fields become the
     // sounds the game plays.
-    m_frmSoundSet = new frmSoundSet(m_drill.declarations(), m_platform, this);
-    m_frmSoundSet->UpdateSound();
+    m_soundSettingsWindow = new SoundSettingsWindow(m_drill.state(), m_platform, this);
+    m_soundSettingsWindow->updateSound();
 }
 
-void frmZorbel::mnuStart_Click()
+void MainWindow::onStartTriggered()
 {
-    ShowWindow(m_frmGameSettings, [this] { return new frmGameSettings(m_drill, this); });
+    showWindow(m_gameSettingsWindow, [this] { return new GameSettingsWindow(m_drill, this); });
 }
 
-void frmZorbel::mnuHallofFame_Click()
+void MainWindow::onHallOfFameTriggered()
 {
-    m_platform.ShowHallofFame();
+    m_platform.showHallOfFame();
 }
 
-void frmZorbel::mnuSoundSet_Click()
+void MainWindow::onSoundSettingsTriggered()
 {
-    ShowWindow(m_frmSoundSet,
-               [this] { return new frmSoundSet(m_drill.declarations(), m_platform, this); });
+    showWindow(m_soundSettingsWindow,
+               [this] { return new SoundSettingsWindow(m_drill.state(), m_platform, this); });
 }
 
-void frmZorbel::mnuExit_Click()
+void MainWindow::onExitTriggered()
 {
     QCoreApplication::exit(0);
 }
 
-void frmZorbel::mnuAbout_Click()
+void MainWindow::onAboutTriggered()
 {
-    ShowWindow(m_frmAbout, [this] { return new frmAbout(this); });
+    showWindow(m_aboutWindow, [this] { return new AboutWindow(this); });
 }
 
-void frmZorbel::txtAnswer_Change(const QString& text)
+void MainWindow::onAnswerChanged(const QString& text)
 {
     m_display.setText(Field::Answer, text);
 }
 
-void frmZorbel::txtDivAns_Change(const QString& text)
+void MainWindow::onDivAnswerChanged(const QString& text)
 {
     m_display.setText(Field::DivAnswer, text);
 }
 
-void frmZorbel::txtAnswer_KeyDown(int KeyCode)
+void MainWindow::onAnswerKeyPressed(int keyCode)
 {
-    m_drill.AnswerKeyDown(KeyCode);
+    m_drill.answerKeyDown(keyCode);
 }
 
-void frmZorbel::txtDivAns_KeyDown(int KeyCode)
+void MainWindow::onDivAnswerKeyPressed(int keyCode)
 {
-    m_drill.DivAnswerKeyDown(KeyCode);
+    m_drill.divAnswerKeyDown(keyCode);
 }
 
-void frmZorbel::Timer1_Timer()
+void MainWindow::onTimer1Timeout()
 {
-    m_drill.CountdownTick();
+    m_drill.countdownTick();
 }

@@ -17,20 +17,20 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTimer;
-class frmAbout;
-class frmGameSettings;
-class frmSoundSet;
+class AboutWindow;
+class GameSettingsWindow;
+class SoundSettingsWindow;
 
 // The main window: it shows the problem on display, the counters, the settings and the time left,
 // carries the menu from which every other window opens, and passes the keys of its answer boxes
 // and the ticks of its timer to the rules of the game. It lives for the whole run.
-class frmZorbel : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    frmZorbel(modDeclarations& declarations, Platform& platform, QWidget* parent = nullptr);
-    ~frmZorbel() override;
+    MainWindow(GameState& state, Platform& platform, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     GameDisplay& display() { return m_display; }
     Drill& drill() { return m_drill; }
@@ -53,29 +53,29 @@ private:
         Timed,
         Over,
     };
-    Phase GamePhase() const;
+    Phase gamePhase() const;
 
-    void CreateMenu();
-    void CreateControls(QWidget* client);
-    void ShowField(Field field);
-    void ShowLayout();
-    void Describe();
-    void DescribeProblem();
-    void AnnounceAnswer(int keyCode, const QString& correctBefore, const QString& totalBefore);
-    void AnnounceTime();
-    QString StatusInWords() const;
+    void createMenu();
+    void createControls(QWidget* client);
+    void showField(Field field);
+    void showLayout();
+    void describe();
+    void describeProblem();
+    void announceAnswer(int keyCode, const QString& correctBefore, const QString& totalBefore);
+    void announceTime();
+    QString statusInWords() const;
 
-    void Form_Load();
-    void mnuStart_Click();
-    void mnuHallofFame_Click();
-    void mnuSoundSet_Click();
-    void mnuExit_Click();
-    void mnuAbout_Click();
-    void txtAnswer_Change(const QString& text);
-    void txtDivAns_Change(const QString& text);
-    void txtAnswer_KeyDown(int KeyCode);
-    void txtDivAns_KeyDown(int KeyCode);
-    void Timer1_Timer();
+    void onLoad();
+    void onStartTriggered();
+    void onHallOfFameTriggered();
+    void onSoundSettingsTriggered();
+    void onExitTriggered();
+    void onAboutTriggered();
+    void onAnswerChanged(const QString& text);
+    void onDivAnswerChanged(const QString& text);
+    void onAnswerKeyPressed(int keyCode);
+    void onDivAnswerKeyPressed(int keyCode);
+    void onTimer1Timeout();
 
     Platform& m_platform;
     GameDisplay m_display;
@@ -123,7 +123,7 @@ private:
     // The label that shows each text of the game.
     QHash<Field, QLabel*> m_shownIn;
 
-    QPointer<frmGameSettings> m_frmGameSettings;
-    QPointer<frmAbout> m_frmAbout;
-    QPointer<frmSoundSet> m_frmSoundSet;
+    QPointer<GameSettingsWindow> m_gameSettingsWindow;
+    QPointer<AboutWindow> m_aboutWindow;
+    QPointer<SoundSettingsWindow> m_soundSettingsWindow;
 };

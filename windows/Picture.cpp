@@ -11,7 +11,7 @@
 namespace {
 
 // A screen reader sees the picture as a graphic, named by its accessible name.
-QAccessibleInterface* AccessiblePicture(const QString& key, QObject* object)
+QAccessibleInterface* accessiblePicture(const QString& key, QObject* object)
 {
     if (key == QLatin1String(Picture::staticMetaObject.className()) && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
@@ -36,7 +36,7 @@ Picture::Picture(QWidget* parent, const char* name, const QRect& place, QStringL
     : QWidget(parent), m_renderings(std::move(renderings)),
       m_ownSize(Reader(m_renderings.first()).size()), m_fit(fit)
 {
-    static const bool accessible = (QAccessible::installFactory(&AccessiblePicture), true);
+    static const bool accessible = (QAccessible::installFactory(&accessiblePicture), true);
     Q_UNUSED(accessible);
     setObjectName(QString::fromLatin1(name));
     setGeometry(place);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Application.h"
 #include "FontSetup.h"
 #include "GameStyle.h"
-#include "Zorbel.h"
 
 #include <QApplication>
 
@@ -12,9 +12,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     GameStyle::install();
     fonts.finish();
-    QApplication::setApplicationName(QString::fromLatin1(Zorbel::Title));
+    QApplication::setApplicationName(QString::fromLatin1(Application::Title));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zorbel2.zorbel2"));
-    Zorbel zorbel;
-    zorbel.window().show();
+    Application application;
+    application.window().show();
     return app.exec();
 }

@@ -28,53 +28,53 @@ public:
     QStringList prompts;
     QStringList played;
     QStringList log;
-    std::function<void()> onMsgBox;
-    std::function<void()> onAddtoFame;
-    std::function<void()> onShowHallofFame;
+    std::function<void()> onShowMessage;
+    std::function<void()> onAddToFame;
+    std::function<void()> onShowHallOfFame;
 
-    void MsgBox(const QString& text) override
+    void showMessage(const QString& text) override
     {
         messages << text;
-        log << QStringLiteral("MsgBox ") + text;
-        if (onMsgBox)
-            onMsgBox();
+        log << QStringLiteral("showMessage ") + text;
+        if (onShowMessage)
+            onShowMessage();
     }
 
-    QString InputBox(const QString& prompt, const QString& title,
-                     const QString& defaultText) override
+    QString askText(const QString& prompt, const QString& title,
+                    const QString& defaultText) override
     {
         prompts << prompt + u'|' + title + u'|' + defaultText;
-        log << QStringLiteral("InputBox");
+        log << QStringLiteral("askText");
         return names.isEmpty() ? QString() : names.takeFirst();
     }
 
-    bool sndPlaySound(const QString& path) override
+    bool playWave(const QString& path) override
     {
         played << path;
-        log << QStringLiteral("sndPlaySound ") + path;
+        log << QStringLiteral("playWave ") + path;
         return soundsStart && !failingSounds.contains(path);
     }
 
-    void Randomize() override { log << QStringLiteral("Randomize"); }
+    void seedRandom() override { log << QStringLiteral("seedRandom"); }
 
-    double Rnd() override
+    double random() override
     {
         if (!randoms.isEmpty())
             return randoms.takeFirst();
         return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
     }
 
-    void AddtoFame() override
+    void addToFame() override
     {
-        log << QStringLiteral("AddtoFame");
-        if (onAddtoFame)
-            onAddtoFame();
+        log << QStringLiteral("addToFame");
+        if (onAddToFame)
+            onAddToFame();
     }
 
-    void ShowHallofFame() override
+    void showHallOfFame() override
     {
-        log << QStringLiteral("ShowHallofFame");
-        if (onShowHallofFame)
-            onShowHallofFame();
+        log << QStringLiteral("showHallOfFame");
+        if (onShowHallOfFame)
+            onShowHallOfFame();
     }
 };

@@ -17,7 +17,7 @@
 // a random moment within the saves that follow; after each kill `check` gets the kill's number
 // and the file's bytes. A saver prints a line after each save it finished. The random seed is
 // printed, so a failure can be played again.
-inline void KillWhileSaving(const QString& saver, const QString& path, int kills,
+inline void killWhileSaving(const QString& saver, const QString& path, int kills,
                             const std::function<void(int, const QByteArray&)>& check)
 {
     // A save takes well under a millisecond, so a kill within two milliseconds of a finished save
@@ -44,7 +44,7 @@ inline void KillWhileSaving(const QString& saver, const QString& path, int kills
         }
         process.kill();
         QVERIFY(process.waitForFinished(10000));
-        check(kill, ReadBytes(path));
+        check(kill, readBytes(path));
         if (QTest::currentTestFailed())
             return;
     }

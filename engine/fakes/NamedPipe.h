@@ -22,7 +22,7 @@ public:
     {
         m_made = mkfifo(m_path.constData(), 0600) == 0;
         if (m_made)
-            m_writer = std::thread([this] { Write(); });
+            m_writer = std::thread([this] { write(); });
     }
     ~NamedPipe()
     {
@@ -43,7 +43,7 @@ public:
     }
 
 private:
-    void Write()
+    void write()
     {
         while (!m_stop) {
             const int end = open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);

@@ -8,7 +8,7 @@
 #include <QString>
 
 // The right answer to the problem on display, worked out from the shown numbers.
-inline QString RightAnswer(const GameDisplay& display)
+inline QString rightAnswerTo(const GameDisplay& display)
 {
     using Field = GameDisplay::Field;
     const QString symbol = display.text(Field::OperationSymbol);
@@ -30,23 +30,23 @@ struct ScriptedPlayer
 {
     using Field = GameDisplay::Field;
 
-    modDeclarations decl;
+    GameState state;
     GameDisplay display;
     FakePlatform platform;
-    Drill drill{decl, display, platform};
+    Drill drill{state, display, platform};
 
     QString text(Field field) const { return display.text(field); }
-    QString rightAnswer() const { return RightAnswer(display); }
+    QString rightAnswer() const { return rightAnswerTo(display); }
 
     // Types an answer into the box on display and presses Enter.
     void answer(const QString& typed)
     {
         if (display.divisionLayout()) {
             display.setText(Field::DivAnswer, typed);
-            drill.DivAnswerKeyDown(Drill::EnterKey);
+            drill.divAnswerKeyDown(Drill::EnterKey);
         } else {
             display.setText(Field::Answer, typed);
-            drill.AnswerKeyDown(Drill::EnterKey);
+            drill.answerKeyDown(Drill::EnterKey);
         }
     }
 

@@ -16,14 +16,14 @@ struct GameFixture : ScriptedPlayer
         QStringList list;
         for (int row = 1; row <= count; ++row)
             list << QStringLiteral("%1,%2")
-                        .arg(decl.Problems[row].first)
-                        .arg(decl.Problems[row].second);
+                        .arg(state.problems[row].first)
+                        .arg(state.problems[row].second);
         return list;
     }
 
     bool start(Operation operation, const QString& from, const QString& to,
                GameLength length = GameLength::Seconds60)
     {
-        return drill.StartGame({length, operation, from, to});
+        return drill.startGame({length, operation, from, to});
     }
 };

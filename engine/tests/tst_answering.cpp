@@ -98,7 +98,7 @@ void tst_Answering::onlyThePlainResultIsRight()
     game.answer(typed);
     QCOMPARE(game.text(Field::Correct), right ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(game.text(Field::Wrong), right ? QStringLiteral("0") : QStringLiteral("1"));
-    QCOMPARE(game.decl.ProblemCount, right ? 99 : 100);
+    QCOMPARE(game.state.problemCount, right ? 99 : 100);
 }
 
 void tst_Answering::divisionTakesTheQuotient()
@@ -131,7 +131,7 @@ void tst_Answering::enterIsTakenOnlyWhileAGameRuns()
     game.answerRight();
     QCOMPARE(game.text(Field::Total), QStringLiteral("1"));
     for (int tick = 0; tick < 600; ++tick)
-        game.drill.CountdownTick();
+        game.drill.countdownTick();
     QVERIFY(!game.display.countdownRunning());
 
     const QString problem = game.text(Field::Num1) + game.text(Field::Num2);
@@ -155,9 +155,9 @@ void tst_Answering::onlyEnterSubmits()
     QVERIFY(game.start(Operation::Addition, "1", "9"));
     game.display.setText(Field::Answer, game.rightAnswer());
     for (int key : {10, 32, 27, 9, 48})
-        game.drill.AnswerKeyDown(key);
+        game.drill.answerKeyDown(key);
     QCOMPARE(game.text(Field::Total), QStringLiteral("0"));
-    game.drill.AnswerKeyDown(13);
+    game.drill.answerKeyDown(13);
     QCOMPARE(game.text(Field::Correct), QStringLiteral("1"));
 }
 
@@ -196,9 +196,9 @@ void tst_Answering::soundRequests()
     QFETCH(QStringList, messages);
 
     GameFixture game;
-    game.decl.SoundOnOff = onOff;
-    game.decl.CorrectSound = QStringLiteral("right.wav");
-    game.decl.IncorrectSound = QStringLiteral("wrong.wav");
+    game.state.soundOnOff = onOff;
+    game.state.correctSound = QStringLiteral("right.wav");
+    game.state.incorrectSound = QStringLiteral("wrong.wav");
     game.platform.soundsStart = starts;
     QVERIFY(game.start(Operation::Subtraction, "0", "9"));
     game.answerRight();
@@ -206,15 +206,15 @@ void tst_Answering::soundRequests()
 
     QCOMPARE(game.platform.played, played);
     QCOMPARE(game.platform.messages, messages);
-    QCOMPARE(game.decl.NextSound, QStringLiteral("wrong.wav"));
+    QCOMPARE(game.state.nextSound, QStringLiteral("wrong.wav"));
 }
 
 void tst_Answering::errorAfterEveryFailedSoundAndTheGameGoesOn()
 {
     GameFixture game;
-    game.decl.SoundOnOff = QStringLiteral("On");
-    game.decl.CorrectSound = QStringLiteral("chime.wav");
-    game.decl.IncorrectSound = QStringLiteral("missing.wav");
+    game.state.soundOnOff = QStringLiteral("On");
+    game.state.correctSound = QStringLiteral("chime.wav");
+    game.state.incorrectSound = QStringLiteral("missing.wav");
     game.platform.failingSounds = {QStringLiteral("missing.wav")};
     QVERIFY(game.start(Operation::Addition, "0", "9"));
     game.answerWrong();
@@ -225,7 +225,7 @@ void tst_Answering::errorAfterEveryFailedSoundAndTheGameGoesOn()
     QCOMPARE(game.text(Field::Total), QStringLiteral("3"));
     QCOMPARE(game.text(Field::Correct), QStringLiteral("1"));
     // The message comes after the counters moved and before the percentage is worked out.
-    QCOMPARE(game.platform.log.filter(QStringLiteral("sndPlaySound")).size(), 3);
+    QCOMPARE(game.platform.log.filter(QStringLiteral("playWave")).size(), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_Answering)

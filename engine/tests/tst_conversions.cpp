@@ -54,14 +54,14 @@ void tst_Conversions::realText()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(RealText(value), text);
+    QCOMPARE(Conversions::realText(value), text);
 }
 
 void tst_Conversions::realTextCountsDownThroughTheTenths()
 {
     QString counter = QStringLiteral("60");
     for (int tenths = 599; tenths >= 0; --tenths) {
-        counter = RealText(*StrictNumber(counter) - 0.1);
+        counter = Conversions::realText(*Conversions::strictNumber(counter) - 0.1);
         const QString expected = tenths % 10 == 0
                                      ? QString::number(tenths / 10)
                                      : QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
@@ -98,7 +98,7 @@ void tst_Conversions::strictNumber()
     QFETCH(QString, text);
     QFETCH(bool, isNumber);
     QFETCH(double, value);
-    const std::optional<double> number = StrictNumber(text);
+    const std::optional<double> number = Conversions::strictNumber(text);
     QCOMPARE(number.has_value(), isNumber);
     if (isNumber)
         QCOMPARE(*number, value);
@@ -130,7 +130,7 @@ void tst_Conversions::leadingValue()
 {
     QFETCH(QString, text);
     QFETCH(double, value);
-    QCOMPARE(LeadingValue(text), value);
+    QCOMPARE(Conversions::leadingValue(text), value);
 }
 
 void tst_Conversions::wholeNumber_data()
@@ -157,7 +157,7 @@ void tst_Conversions::wholeNumber()
     QFETCH(QString, text);
     QFETCH(bool, fits);
     QFETCH(int, value);
-    const std::optional<std::int16_t> number = WholeNumber(text);
+    const std::optional<std::int16_t> number = Conversions::wholeNumber(text);
     QCOMPARE(number.has_value(), fits);
     if (fits)
         QCOMPARE(int(*number), value);
@@ -177,19 +177,19 @@ void tst_Conversions::signedPositionText()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(SignedPositionText(value), text);
+    QCOMPARE(Conversions::signedPositionText(value), text);
 }
 
 void tst_Conversions::integerTextAndCounterStep()
 {
-    QCOMPARE(IntegerText(-9), QStringLiteral("-9"));
-    QCOMPARE(IntegerText(0), QStringLiteral("0"));
-    QCOMPARE(IntegerText(225), QStringLiteral("225"));
-    QCOMPARE(CounterStep(QStringLiteral("9")), QStringLiteral("10"));
-    QCOMPARE(CounterStep(QStringLiteral("0")), QStringLiteral("1"));
-    QCOMPARE(CounterStep(QStringLiteral("99")), QStringLiteral("100"));
-    QCOMPARE(Fix(-2.7), -2.0);
-    QCOMPARE(Fix(66.6666666666667), 66.0);
+    QCOMPARE(Conversions::integerText(-9), QStringLiteral("-9"));
+    QCOMPARE(Conversions::integerText(0), QStringLiteral("0"));
+    QCOMPARE(Conversions::integerText(225), QStringLiteral("225"));
+    QCOMPARE(Conversions::counterStep(QStringLiteral("9")), QStringLiteral("10"));
+    QCOMPARE(Conversions::counterStep(QStringLiteral("0")), QStringLiteral("1"));
+    QCOMPARE(Conversions::counterStep(QStringLiteral("99")), QStringLiteral("100"));
+    QCOMPARE(Conversions::fix(-2.7), -2.0);
+    QCOMPARE(Conversions::fix(66.6666666666667), 66.0);
 }
 
 QTEST_GUILESS_MAIN(tst_Conversions)

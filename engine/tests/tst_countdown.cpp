@@ -39,11 +39,11 @@ void tst_Countdown::passesExactlyThroughTheTenths()
     QCOMPARE(game.text(Field::Counter), QString::number(ticks / 10));
 
     for (int left = ticks - 1; left >= 0; --left) {
-        QVERIFY(game.platform.log.filter(QStringLiteral("AddtoFame")).isEmpty());
-        game.drill.CountdownTick();
+        QVERIFY(game.platform.log.filter(QStringLiteral("addToFame")).isEmpty());
+        game.drill.countdownTick();
         QCOMPARE(game.text(Field::Counter), QStringLiteral("%1.%2").arg(left / 10).arg(left % 10));
     }
-    QCOMPARE(game.platform.log, QStringList({"AddtoFame", "ShowHallofFame"}));
+    QCOMPARE(game.platform.log, QStringList({"addToFame", "showHallOfFame"}));
     QVERIFY(!game.display.countdownRunning());
 }
 
@@ -70,7 +70,7 @@ void tst_Countdown::singleTicks()
     GameFixture game;
     game.display.setCountdownRunning(true);
     game.display.setText(Field::Counter, before);
-    game.drill.CountdownTick();
+    game.drill.countdownTick();
     QCOMPARE(game.text(Field::Counter), after);
     QCOMPARE(game.display.countdownRunning(), !ends);
     QCOMPARE(game.platform.log.size(), ends ? 2 : 0);
@@ -82,42 +82,42 @@ void tst_Countdown::endStopsTheCountdownBeforeTheHallOfFame()
     QVERIFY(game.start(Operation::Addition, "0", "9"));
     game.answerRight();
     bool checked = false;
-    game.platform.onAddtoFame = [&] {
+    game.platform.onAddToFame = [&] {
         QCOMPARE(game.text(Field::Counter), QStringLiteral("0.0"));
         QVERIFY(!game.display.countdownRunning());
         QCOMPARE(game.text(Field::Score), QStringLiteral("100"));
         checked = true;
     };
     for (int tick = 0; tick < 600; ++tick)
-        game.drill.CountdownTick();
+        game.drill.countdownTick();
     QVERIFY(checked);
-    QCOMPARE(game.platform.log, QStringList({"AddtoFame", "ShowHallofFame"}));
+    QCOMPARE(game.platform.log, QStringList({"addToFame", "showHallOfFame"}));
 }
 
 void tst_Countdown::ticksDuringAMessageBoxWaitForTheAnswer()
 {
     GameFixture game;
-    game.decl.SoundOnOff = QStringLiteral("On");
+    game.state.soundOnOff = QStringLiteral("On");
     game.platform.soundsStart = false;
     QVERIFY(game.start(Operation::Addition, "0", "9"));
     for (int tick = 0; tick < 597; ++tick)
-        game.drill.CountdownTick();
+        game.drill.countdownTick();
     QCOMPARE(game.text(Field::Counter), QStringLiteral("0.3"));
 
     // The timer keeps firing while "Error!" waits on the player: five ticks, more than are left.
-    game.platform.onMsgBox = [&] {
-        game.platform.onMsgBox = nullptr;
+    game.platform.onShowMessage = [&] {
+        game.platform.onShowMessage = nullptr;
         for (int tick = 0; tick < 5; ++tick)
-            game.drill.CountdownTick();
+            game.drill.countdownTick();
         QCOMPARE(game.text(Field::Counter), QStringLiteral("0.3"));
     };
     QString scoreAtTheEnd;
-    game.platform.onAddtoFame = [&] { scoreAtTheEnd = game.text(Field::Score); };
+    game.platform.onAddToFame = [&] { scoreAtTheEnd = game.text(Field::Score); };
     game.answerRight();
 
     QCOMPARE(scoreAtTheEnd, QStringLiteral("100"));
     QCOMPARE(game.text(Field::Counter), QStringLiteral("0.0"));
-    QCOMPARE(game.platform.log.filter(QStringLiteral("AddtoFame")).size(), 1);
+    QCOMPARE(game.platform.log.filter(QStringLiteral("addToFame")).size(), 1);
     QVERIFY(!game.display.countdownRunning());
 }
 
@@ -145,23 +145,23 @@ void tst_Countdown::heldTicksRunWhenTheLastHoldEnds()
     QVERIFY(game.start(Operation::Addition, "0", "9"));
     game.display.setText(Field::Counter, before);
     for (int hold = 0; hold < holds; ++hold)
-        game.drill.HoldTicks();
+        game.drill.holdTicks();
     for (int tick = 0; tick < ticks; ++tick)
-        game.drill.CountdownTick();
+        game.drill.countdownTick();
     for (int hold = 0; hold < holds; ++hold) {
         QCOMPARE(game.text(Field::Counter), before);
         QVERIFY(game.platform.log.isEmpty());
-        game.drill.ReleaseTicks();
+        game.drill.releaseTicks();
     }
     QCOMPARE(game.text(Field::Counter), after);
     const bool ended = after == QStringLiteral("0.0");
     QCOMPARE(game.platform.log,
-             ended ? QStringList({"AddtoFame", "ShowHallofFame"}) : QStringList());
+             ended ? QStringList({"addToFame", "showHallOfFame"}) : QStringList());
     QCOMPARE(game.display.countdownRunning(), !ended);
 
     // Nothing is left held: the next hold starts from nothing.
-    game.drill.HoldTicks();
-    game.drill.ReleaseTicks();
+    game.drill.holdTicks();
+    game.drill.releaseTicks();
     QCOMPARE(game.text(Field::Counter), after);
 }
 
@@ -169,18 +169,18 @@ void tst_Countdown::aGameStartedWhileTicksAreHeldKeepsItsLength()
 {
     GameFixture game;
     QVERIFY(game.start(Operation::Addition, "0", "9"));
-    game.drill.HoldTicks();
+    game.drill.holdTicks();
     for (int tick = 0; tick < 5; ++tick)
-        game.drill.CountdownTick();
+        game.drill.countdownTick();
     QVERIFY(game.start(Operation::Addition, "0", "9", GameLength::Seconds120));
-    game.drill.ReleaseTicks();
+    game.drill.releaseTicks();
     QCOMPARE(game.text(Field::Counter), QStringLiteral("120"));
     // A refused range leaves the game that runs, and the ticks held for it, as they were.
-    game.drill.HoldTicks();
+    game.drill.holdTicks();
     for (int tick = 0; tick < 5; ++tick)
-        game.drill.CountdownTick();
+        game.drill.countdownTick();
     QVERIFY(!game.start(Operation::Addition, "0", "16"));
-    game.drill.ReleaseTicks();
+    game.drill.releaseTicks();
     QCOMPARE(game.text(Field::Counter), QStringLiteral("119.5"));
 }
 

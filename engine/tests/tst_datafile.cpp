@@ -58,7 +58,7 @@ void tst_DataFile::read()
     if (inItsPlace == "file") {
         for (qsizetype i = 0; i < size; ++i)
             bytes += char('a' + i % 26);
-        QVERIFY(WriteBytes(path, bytes));
+        QVERIFY(writeBytes(path, bytes));
     } else if (inItsPlace == "folder") {
         QVERIFY(QDir().mkdir(path));
     } else if (inItsPlace == "pipe") {
@@ -70,7 +70,7 @@ void tst_DataFile::read()
         QVERIFY(QFile::link(folder.filePath("gone"), path));
     }
 
-    const DataFile::Contents contents = DataFile::Read(path);
+    const DataFile::Contents contents = DataFile::contentsOf(path);
 
     QCOMPARE(contents.exists, exists);
     QVERIFY2(contents.error.isEmpty() == readable, qPrintable(contents.error));

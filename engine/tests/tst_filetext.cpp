@@ -25,8 +25,8 @@ namespace {
 
 const FileText::Encoding Utf8;
 const FileText::Encoding Windows1252{Kind::Windows1252, {}};
-const FileText::Encoding Latin9 = FileText::EightBit("ISO-8859-15");
-const FileText::Encoding Greek = FileText::EightBit("ISO-8859-7");
+const FileText::Encoding Latin9 = FileText::eightBit("ISO-8859-15");
+const FileText::Encoding Greek = FileText::eightBit("ISO-8859-7");
 
 } // namespace
 
@@ -62,10 +62,10 @@ void tst_FileText::decode()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(FileText::Encoding, readIn);
-    const FileText::Decoded decoded = FileText::Decode(bytes, locale);
+    const FileText::Decoded decoded = FileText::decode(bytes, locale);
     QCOMPARE(decoded.text, text);
     QVERIFY(decoded.encoding == readIn);
-    QCOMPARE(FileText::Encode(decoded.text, decoded.encoding), bytes);
+    QCOMPARE(FileText::encode(decoded.text, decoded.encoding), bytes);
 }
 
 void tst_FileText::encode_data()
@@ -90,7 +90,7 @@ void tst_FileText::encode()
     QFETCH(QString, text);
     QFETCH(FileText::Encoding, encoding);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(FileText::Encode(text, encoding), bytes);
+    QCOMPARE(FileText::encode(text, encoding), bytes);
 }
 
 QTEST_GUILESS_MAIN(tst_FileText)

@@ -50,31 +50,31 @@ void tst_ProblemTable::rows()
     QFETCH(QString, firstRows);
 
     GameFixture game;
-    game.display.setText(GameDisplay::Field::OperationSymbol, OperationSymbol(operation));
-    game.decl.RangeStart = static_cast<std::int16_t>(from);
-    game.decl.RangeEnd = static_cast<std::int16_t>(to);
-    game.drill.NumberGeneration();
+    game.display.setText(GameDisplay::Field::OperationSymbol, operationSymbol(operation));
+    game.state.rangeStart = static_cast<std::int16_t>(from);
+    game.state.rangeEnd = static_cast<std::int16_t>(to);
+    game.drill.numberGeneration();
 
-    QCOMPARE(game.decl.ProblemCount, count);
+    QCOMPARE(game.state.problemCount, count);
     const QStringList expected = firstRows.split(u' ', Qt::SkipEmptyParts);
     QCOMPARE(game.rows(int(expected.size())), expected);
-    QCOMPARE(game.decl.Problems[count + 1], ProblemRow{});
+    QCOMPARE(game.state.problems[count + 1], ProblemRow{});
 }
 
 void tst_ProblemTable::removalStopsAtTheNextEmptyRow()
 {
     GameFixture game;
     game.display.setText(GameDisplay::Field::OperationSymbol, QStringLiteral("/"));
-    game.decl.RangeStart = 0;
-    game.decl.RangeEnd = 2;
-    game.drill.NumberGeneration();
-    game.decl.CurrentProblem = 5;
+    game.state.rangeStart = 0;
+    game.state.rangeEnd = 2;
+    game.drill.numberGeneration();
+    game.state.currentProblem = 5;
 
-    game.drill.RemoveCurrentProblem();
+    game.drill.removeCurrentProblem();
 
     QCOMPARE(game.rows(9).join(u' '), QStringLiteral("0,0 0,1 0,2 0,0 2,2 0,0 0,0 2,1 4,2"));
-    QCOMPARE(game.decl.CurrentProblem, 7);
-    QCOMPARE(game.decl.ProblemCount, 8);
+    QCOMPARE(game.state.currentProblem, 7);
+    QCOMPARE(game.state.problemCount, 8);
 }
 
 void tst_ProblemTable::drawingAnEmptyRowRefillsTheTable()
@@ -89,8 +89,8 @@ void tst_ProblemTable::drawingAnEmptyRowRefillsTheTable()
     game.platform.randoms = {0.001, 0.555};
     game.answer(QStringLiteral("10"));
     // The answered 5 + 5 was taken out, then the empty first row brought everything back.
-    QCOMPARE(game.decl.ProblemCount, 100);
-    QCOMPARE(game.decl.CurrentProblem, 56);
+    QCOMPARE(game.state.problemCount, 100);
+    QCOMPARE(game.state.currentProblem, 56);
     QCOMPARE(game.text(GameDisplay::Field::Num1), QStringLiteral("5"));
     QCOMPARE(game.text(GameDisplay::Field::Num2), QStringLiteral("5"));
     QVERIFY(game.platform.randoms.isEmpty());
@@ -106,7 +106,7 @@ void tst_ProblemTable::theOnlyProblemComesBackAfterItIsAnswered()
     game.answer(QStringLiteral("2"));
 
     QCOMPARE(game.text(GameDisplay::Field::Correct), QStringLiteral("1"));
-    QCOMPARE(game.decl.ProblemCount, 1);
+    QCOMPARE(game.state.problemCount, 1);
     QCOMPARE(game.text(GameDisplay::Field::Num1), QStringLiteral("1"));
     QCOMPARE(game.text(GameDisplay::Field::Num2), QStringLiteral("1"));
     QVERIFY(game.platform.randoms.isEmpty());
@@ -118,13 +118,13 @@ void tst_ProblemTable::widestRangeFitsWithASpareEmptyRow()
         GameFixture game;
         QVERIFY(game.start(operation, "-9", "15"));
         const int filled = operation == Operation::Subtraction ? 25 * 26 / 2 : 25 * 25;
-        QCOMPARE(game.decl.ProblemCount, filled);
+        QCOMPARE(game.state.problemCount, filled);
         // Taking out the last filled row reads the spare row behind it.
-        game.decl.CurrentProblem = static_cast<std::int16_t>(filled);
-        game.drill.RemoveCurrentProblem();
-        QCOMPARE(game.decl.Problems[filled], ProblemRow{});
-        QCOMPARE(game.decl.Problems[filled + 1], ProblemRow{});
-        QCOMPARE(game.decl.ProblemCount, filled - 1);
+        game.state.currentProblem = static_cast<std::int16_t>(filled);
+        game.drill.removeCurrentProblem();
+        QCOMPARE(game.state.problems[filled], ProblemRow{});
+        QCOMPARE(game.state.problems[filled + 1], ProblemRow{});
+        QCOMPARE(game.state.problemCount, filled - 1);
     }
 }
 
@@ -135,7 +135,7 @@ void tst_ProblemTable::noProblemWithFirstNumberZeroIsShown_data()
     QTest::addColumn<QString>("to");
     for (Operation operation : AllOperations) {
         for (auto [from, to] : {std::pair{"0", "9"}, {"0", "1"}, {"-5", "5"}, {"0", "15"}})
-            QTest::addRow("%s %s to %s", qPrintable(OperationName(operation)), from, to)
+            QTest::addRow("%s %s to %s", qPrintable(operationName(operation)), from, to)
                 << operation << QString::fromLatin1(from) << QString::fromLatin1(to);
     }
 }

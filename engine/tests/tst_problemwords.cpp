@@ -45,13 +45,13 @@ void tst_ProblemWords::shown()
     display.setText(Field::DivNum1, QStringLiteral("12"));
     display.setText(Field::DivNum2, QStringLiteral("4"));
     display.setDivisionLayout(division);
-    QCOMPARE(ProblemInWords(display), words);
+    QCOMPARE(problemInWords(display), words);
 }
 
 void tst_ProblemWords::startUp()
 {
     const GameDisplay display;
-    QCOMPARE(ProblemInWords(display), QStringLiteral("0 plus 0"));
+    QCOMPARE(problemInWords(display), QStringLiteral("0 plus 0"));
 }
 
 void tst_ProblemWords::drawn_data()
@@ -80,7 +80,7 @@ void tst_ProblemWords::drawn()
     GameFixture game;
     QVERIFY(game.start(before, QStringLiteral("3"), QStringLiteral("3")));
     QVERIFY(game.start(operation, number, number));
-    QCOMPARE(ProblemInWords(game.display), words);
+    QCOMPARE(problemInWords(game.display), words);
 }
 
 QTEST_GUILESS_MAIN(tst_ProblemWords)

@@ -58,7 +58,7 @@ void tst_SaveInOneStep::save()
         std::optional<FullDisk> full;
         if (fullDisk)
             full.emplace();
-        result = SaveInOneStep(path, bytes, &error);
+        result = saveInOneStep(path, bytes, &error);
     }
 
     QCOMPARE(result, saved);
@@ -120,7 +120,7 @@ void tst_SaveInOneStep::leftoversOfEarlierSaves()
     }
 
     QString error;
-    QVERIFY2(SaveInOneStep(path, "new lines\r\n", &error), qPrintable(error));
+    QVERIFY2(saveInOneStep(path, "new lines\r\n", &error), qPrintable(error));
 
     QCOMPARE(QFileInfo::exists(leftover), !removed);
     QStringList expected{QStringLiteral("table.dat")};

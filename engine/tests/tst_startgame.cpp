@@ -73,7 +73,7 @@ void tst_StartGame::range()
     QCOMPARE(game.start(Operation::Addition, from, to), accepted);
     if (accepted) {
         QVERIFY(game.platform.messages.isEmpty());
-        QCOMPARE(game.decl.ProblemCount, problems);
+        QCOMPARE(game.state.problemCount, problems);
         QCOMPARE(game.text(Field::SettingsRange), "Numbers " + from + " - " + to);
         QVERIFY(game.display.countdownRunning());
     } else {
@@ -82,8 +82,8 @@ void tst_StartGame::range()
         const GameDisplay fresh;
         for (int field = 0; field < GameDisplay::TextFields; ++field)
             QCOMPARE(game.text(Field(field)), fresh.text(Field(field)));
-        QCOMPARE(game.decl.ProblemCount, 0);
-        QCOMPARE(game.decl.TimedLength, 0);
+        QCOMPARE(game.state.problemCount, 0);
+        QCOMPARE(game.state.timedLength, 0);
         QVERIFY(!game.display.countdownRunning());
     }
 }
@@ -124,7 +124,7 @@ void tst_StartGame::timedStartSetsEveryText()
     QCOMPARE(game.text(Field::Answer), QString());
     QCOMPARE(game.text(Field::Counter), counter);
     QCOMPARE(game.text(Field::LengthLabel), QStringLiteral("SECONDS"));
-    QCOMPARE(game.decl.TimedLength, counter.toInt());
+    QCOMPARE(game.state.timedLength, counter.toInt());
     QCOMPARE(game.text(Field::OperationSymbol), symbol);
     QCOMPARE(game.text(Field::SettingsOperation), name);
     QCOMPARE(game.text(Field::SettingsRange), QStringLiteral("Numbers 0 - 9"));
@@ -143,11 +143,11 @@ void tst_StartGame::practiceKeepsTheLastTimedLength()
     QCOMPARE(game.text(Field::Counter), QStringLiteral("--"));
     QCOMPARE(game.text(Field::LengthLabel), QStringLiteral("PRACTICE"));
     QVERIFY(!game.display.countdownRunning());
-    QCOMPARE(game.decl.TimedLength, 120);
+    QCOMPARE(game.state.timedLength, 120);
 
     QVERIFY(game.start(Operation::Addition, "0", "9", GameLength::Seconds60));
     QCOMPARE(game.text(Field::LengthLabel), QStringLiteral("SECONDS"));
-    QCOMPARE(game.decl.TimedLength, 60);
+    QCOMPARE(game.state.timedLength, 60);
 }
 
 void tst_StartGame::divisionSwitchesTheLayout()
@@ -190,7 +190,7 @@ void tst_StartGame::newTimedGameReplacesARunningOne()
     GameFixture game;
     QVERIFY(game.start(Operation::Addition, "0", "9", GameLength::Seconds60));
     for (int tick = 0; tick < 55; ++tick)
-        game.drill.CountdownTick();
+        game.drill.countdownTick();
     QCOMPARE(game.text(Field::Counter), QStringLiteral("54.5"));
     QVERIFY(game.start(Operation::Addition, "0", "9", GameLength::Seconds120));
     QCOMPARE(game.text(Field::Counter), QStringLiteral("120"));
@@ -201,13 +201,13 @@ void tst_StartGame::settingsWindowClosesBeforeTheFirstProblem()
 {
     GameFixture game;
     int closed = 0;
-    QVERIFY(game.drill.StartGame({}, [&] {
+    QVERIFY(game.drill.startGame({}, [&] {
         ++closed;
-        QCOMPARE(game.decl.ProblemCount, 0);
-        QCOMPARE(game.decl.RangeEnd, 9);
+        QCOMPARE(game.state.problemCount, 0);
+        QCOMPARE(game.state.rangeEnd, 9);
     }));
     QCOMPARE(closed, 1);
-    QVERIFY(!game.drill.StartGame({GameLength::Seconds60, Operation::Addition, "5", "4"},
+    QVERIFY(!game.drill.startGame({GameLength::Seconds60, Operation::Addition, "5", "4"},
                                   [&] { ++closed; }));
     QCOMPARE(closed, 1);
 }

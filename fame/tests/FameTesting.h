@@ -16,16 +16,16 @@
 
 // Tables written as a list of the places that are not free, each
 // "length/rank=name|operation|score", for instance "120/3=Ann|Addition|900".
-inline FameFile::Tables TablesOf(const QStringList& places)
+inline FameFile::Tables tablesOf(const QStringList& places)
 {
     FameFile::Tables tables;
     for (const QString& place : places) {
         const QString key = place.section(u'=', 0, 0);
         const QStringList fields = place.section(u'=', 1).split(u'|');
         const int length = key.section(u'/', 0, 0).toInt();
-        FameTable& table = length == 60    ? tables.Fame60
-                           : length == 120 ? tables.Fame120
-                                           : tables.Fame300;
+        FameTable& table = length == 60    ? tables.fame60
+                           : length == 120 ? tables.fame120
+                                           : tables.fame300;
         table.at(key.section(u'/', 1).toInt() - 1) = {fields.at(0), fields.at(1), fields.at(2)};
     }
     return tables;
@@ -36,50 +36,50 @@ struct FameFixture
 {
     QTemporaryDir folder;
     QString previousFolder = QDir::currentPath();
-    modDeclarations decl;
+    GameState state;
     GameDisplay display;
     FakePlatform platform;
-    Drill drill{decl, display, platform};
+    Drill drill{state, display, platform};
 
     FameFixture() { QDir::setCurrent(folder.path()); }
     ~FameFixture() { QDir::setCurrent(previousFolder); }
 
-    FameFile::Tables tables() const { return {decl.Fame60, decl.Fame120, decl.Fame300}; }
+    FameFile::Tables tables() const { return {state.fame60, state.fame120, state.fame300}; }
 
     // A timed game that has just run out, and the name its player will give at the prompt.
     void ranOut(int length, const QString& symbol, const QString& percent, const QString& score,
                 const QString& name)
     {
-        decl.TimedLength = static_cast<std::int16_t>(length);
+        state.timedLength = static_cast<std::int16_t>(length);
         display.setText(GameDisplay::Field::OperationSymbol, symbol);
         display.setText(GameDisplay::Field::Percent, percent);
         display.setText(GameDisplay::Field::Score, score);
         platform.names = {name};
     }
-    QByteArray fameBytes() const { return ReadBytes(QStringLiteral("fame.dat")); }
+    QByteArray fameBytes() const { return readBytes(QStringLiteral("fame.dat")); }
     bool writeFame(const FameFile::Tables& tables) const
     {
-        return WriteBytes(QStringLiteral("fame.dat"), FameFile::Format(tables));
+        return writeBytes(QStringLiteral("fame.dat"), FameFile::format(tables));
     }
 };
 
 // The two contents the kill test saves in turn: a full Hall of Fame and a cleared one, of very
 // different lengths, so that a file cut off in the middle reads as neither.
-inline FameFile::Tables FullTables()
+inline FameFile::Tables fullTables()
 {
     FameFile::Tables tables;
     int place = 0;
-    for (FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300}) {
+    for (FameTable* table : {&tables.fame60, &tables.fame120, &tables.fame300}) {
         for (FameEntry& entry : *table) {
             entry = {QStringLiteral("Player number %1 with a long name").arg(place),
-                     OperationName(AllOperations[place % 4]), QString::number(9000 - place)};
+                     operationName(AllOperations[place % 4]), QString::number(9000 - place)};
             ++place;
         }
     }
     return tables;
 }
 
-inline FameFile::Tables ClearedTables()
+inline FameFile::Tables clearedTables()
 {
     return {};
 }

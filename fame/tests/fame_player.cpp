@@ -17,12 +17,12 @@ namespace {
 class SlowPlayer : public FakePlatform
 {
 public:
-    QString InputBox(const QString& prompt, const QString& title,
-                     const QString& defaultText) override
+    QString askText(const QString& prompt, const QString& title,
+                    const QString& defaultText) override
     {
         std::this_thread::sleep_for(
             std::chrono::microseconds(QRandomGenerator::global()->bounded(2000)));
-        return FakePlatform::InputBox(prompt, title, defaultText);
+        return FakePlatform::askText(prompt, title, defaultText);
     }
 };
 
@@ -33,19 +33,19 @@ int main(int argc, char* argv[])
     if (argc != 3 || chdir(argv[1]) != 0)
         return 2;
     const QString player = QString::fromLatin1(argv[2]);
-    modDeclarations decl;
+    GameState state;
     GameDisplay display;
     SlowPlayer platform;
-    Drill drill{decl, display, platform};
+    Drill drill{state, display, platform};
     HallOfFame fame(drill);
     constexpr int Lengths[] = {60, 120, 300};
     for (int game = 1; game <= 15; ++game) {
-        decl.TimedLength = static_cast<std::int16_t>(Lengths[game % 3]);
+        state.timedLength = static_cast<std::int16_t>(Lengths[game % 3]);
         display.setText(GameDisplay::Field::OperationSymbol, QStringLiteral("+"));
         display.setText(GameDisplay::Field::Percent, QStringLiteral(" 80%"));
         display.setText(GameDisplay::Field::Score, QString::number(100 * game + player.size()));
         platform.names = {player + QString::number(game)};
-        fame.AddtoFame();
+        fame.addToFame();
         if (!platform.messages.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(platform.messages.join(u'\n')));
             return 1;

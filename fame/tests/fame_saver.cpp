@@ -11,10 +11,10 @@ int main(int argc, char* argv[])
     if (argc != 2)
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const FameFile::Tables turns[] = {FullTables(), ClearedTables()};
+    const FameFile::Tables turns[] = {fullTables(), clearedTables()};
     for (unsigned turn = 0;; ++turn) {
         QString error;
-        if (!FameFile::Save(path, turns[turn % 2], error)) {
+        if (!FameFile::save(path, turns[turn % 2], error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

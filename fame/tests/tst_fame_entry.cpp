@@ -41,15 +41,15 @@ static const QString Prompt = QStringLiteral("Congradulations! You made it to th
                                              "Please enter your name!|Hall Of Fame|************");
 
 // Tables whose other two lengths hold an entry each, so that a change to them shows.
-static FameFile::Tables Neighbours()
+static FameFile::Tables neighbours()
 {
-    return TablesOf({"60/1=Sixty|Division|60", "120/1=OneTwenty|Division|120",
+    return tablesOf({"60/1=Sixty|Division|60", "120/1=OneTwenty|Division|120",
                      "300/1=ThreeHundred|Division|300"});
 }
 
-static FameTable& TableOf(FameFile::Tables& tables, int length)
+static FameTable& tableOf(FameFile::Tables& tables, int length)
 {
-    return length == 60 ? tables.Fame60 : length == 120 ? tables.Fame120 : tables.Fame300;
+    return length == 60 ? tables.fame60 : length == 120 ? tables.fame120 : tables.fame300;
 }
 
 void tst_FameEntry::loadFameLeavesTheFileAlone_data()
@@ -74,12 +74,12 @@ void tst_FameEntry::loadFameLeavesTheFileAlone()
     QFETCH(QStringList, places);
     FameFixture game;
     if (exists)
-        QVERIFY(WriteBytes("fame.dat", bytes));
-    game.decl.Fame120[3] = {"Left", "Over", "1"};
+        QVERIFY(writeBytes("fame.dat", bytes));
+    game.state.fame120[3] = {"Left", "Over", "1"};
 
-    HallOfFame(game.drill).LoadFame();
+    HallOfFame(game.drill).loadFame();
 
-    QCOMPARE(game.tables(), TablesOf(places));
+    QCOMPARE(game.tables(), tablesOf(places));
     QCOMPARE(QFileInfo::exists("fame.dat"), exists);
     QCOMPARE(game.fameBytes(), bytes);
     QVERIFY(game.platform.log.isEmpty());
@@ -119,9 +119,9 @@ void tst_FameEntry::rankAndShift()
     QFETCH(QString, score);
     QFETCH(int, rank);
 
-    FameFile::Tables before = Neighbours();
-    FameTable& table = TableOf(before, length);
-    table = FreeFameTable();
+    FameFile::Tables before = neighbours();
+    FameTable& table = tableOf(before, length);
+    table = freeFameTable();
     for (int i = 0; i < scores.size(); ++i)
         table[i] = {QStringLiteral("P%1").arg(i + 1), "Addition", scores[i]};
 
@@ -135,21 +135,21 @@ void tst_FameEntry::rankAndShift()
     }
     game.ranOut(length, "X", " 80%", score, "Zed");
 
-    HallOfFame(game.drill).AddtoFame();
+    HallOfFame(game.drill).addToFame();
 
     if (rank == 0) {
         QVERIFY(game.platform.prompts.isEmpty());
-        QCOMPARE(game.fameBytes(), FameFile::Format(before));
+        QCOMPARE(game.fameBytes(), FameFile::format(before));
         QCOMPARE(QFileInfo("fame.dat").lastModified(), longAgo);
         QCOMPARE(game.tables(), before);
         return;
     }
     FameFile::Tables after = before;
-    FameTable& changed = TableOf(after, length);
+    FameTable& changed = tableOf(after, length);
     std::copy(table.begin() + rank - 1, table.end() - 1, changed.begin() + rank);
     changed[rank - 1] = {"Zed", "Multiplication", score};
     QCOMPARE(game.platform.prompts, QStringList{Prompt});
-    QCOMPARE(game.fameBytes(), FameFile::Format(after));
+    QCOMPARE(game.fameBytes(), FameFile::format(after));
     QCOMPARE(game.tables(), after);
 }
 
@@ -192,21 +192,21 @@ void tst_FameEntry::entryFields()
 
     FameFixture game;
     const FameFile::Tables before =
-        TablesOf({"60/1=Ann|Addition|500", "60/2=Bob|Division|100", "120/1=Cy|Addition|9"});
+        tablesOf({"60/1=Ann|Addition|500", "60/2=Bob|Division|100", "120/1=Cy|Addition|9"});
     QVERIFY(game.writeFame(before));
-    game.decl.TimedLength = 60;
+    game.state.timedLength = 60;
     game.display.setText(Field::OperationSymbol, symbol);
     game.display.setText(Field::Percent, " 75%");
     game.display.setText(Field::Score, "300");
     game.platform.names = typed;
 
     HallOfFame fame(game.drill);
-    fame.AddtoFame();
-    fame.LoadFame();
+    fame.addToFame();
+    fame.loadFame();
 
     FameFile::Tables after = before;
-    after.Fame60[2] = after.Fame60[1];
-    after.Fame60[1] = {name, operation, "300"};
+    after.fame60[2] = after.fame60[1];
+    after.fame60[1] = {name, operation, "300"};
     QCOMPARE(game.tables(), after);
 }
 
@@ -236,10 +236,10 @@ void tst_FameEntry::foreignEntriesAreKept()
     };
     const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
     FameFixture game;
-    QVERIFY(WriteBytes("fame.dat", stored.join("\r\n") + "\r\n" + freeLine.repeated(26)));
+    QVERIFY(writeBytes("fame.dat", stored.join("\r\n") + "\r\n" + freeLine.repeated(26)));
     game.ranOut(60, "+", " 80%", score, "Ann");
 
-    HallOfFame(game.drill).AddtoFame();
+    HallOfFame(game.drill).addToFame();
 
     QList<QByteArray> lines = stored;
     lines.insert(rank - 1, QByteArray(R"("Ann","Addition",")") + score.toLatin1() + '"');
@@ -250,7 +250,7 @@ void tst_FameEntry::eightBitFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("written");
-    const QByteArray file = ReadBytes(QStringLiteral(":/fixtures/eight-bit.dat"));
+    const QByteArray file = readBytes(QStringLiteral(":/fixtures/eight-bit.dat"));
     if (file.isEmpty())
         qFatal("The fixture eight-bit.dat is missing");
     const QByteArray jose = R"("Jos)"
@@ -289,18 +289,18 @@ void tst_FameEntry::eightBitFile()
     QFETCH(QString, name);
     QFETCH(QByteArray, written);
     FameFixture game;
-    QVERIFY(WriteBytes("fame.dat", ReadBytes(QStringLiteral(":/fixtures/eight-bit.dat"))));
+    QVERIFY(writeBytes("fame.dat", readBytes(QStringLiteral(":/fixtures/eight-bit.dat"))));
     game.ranOut(60, "+", " 80%", "1000", name);
     HallOfFame fame(game.drill);
-    fame.LoadFame();
-    QCOMPARE(game.decl.Fame60[0].name, u"Jos\u00e9"_qs);
+    fame.loadFame();
+    QCOMPARE(game.state.fame60[0].name, u"Jos\u00e9"_qs);
 
-    fame.AddtoFame();
+    fame.addToFame();
 
     QCOMPARE(game.fameBytes(), written);
-    QCOMPARE(game.decl.Fame60[1].name, name);
-    fame.LoadFame();
-    QCOMPARE(game.decl.Fame60[2].name, u"Ren\u00e9e"_qs);
+    QCOMPARE(game.state.fame60[1].name, name);
+    fame.loadFame();
+    QCOMPARE(game.state.fame60[2].name, u"Ren\u00e9e"_qs);
 }
 
 void tst_FameEntry::ratingSound_data()
@@ -327,29 +327,29 @@ void tst_FameEntry::ratingSound()
     QFETCH(QString, sound);
 
     FameFixture game;
-    game.decl.SoundOnOff = "On";
-    game.decl.Sound100 = "hundred.wav";
-    game.decl.OKSound = "ok.wav";
-    game.decl.BadSound = "bad.wav";
-    game.decl.TimedLength = 120;
+    game.state.soundOnOff = "On";
+    game.state.sound100 = "hundred.wav";
+    game.state.okSound = "ok.wav";
+    game.state.badSound = "bad.wav";
+    game.state.timedLength = 120;
     game.display.setText(Field::Percent, percent);
     game.display.setText(Field::Score, "0");
 
-    HallOfFame(game.drill).AddtoFame();
+    HallOfFame(game.drill).addToFame();
 
-    QCOMPARE(game.decl.NextSound, sound);
-    QCOMPARE(game.platform.log, QStringList({"sndPlaySound " + sound, "InputBox"}));
+    QCOMPARE(game.state.nextSound, sound);
+    QCOMPARE(game.platform.log, QStringList({"playWave " + sound, "askText"}));
 }
 
 void tst_FameEntry::clearFame()
 {
     FameFixture game;
-    const FameFile::Tables before = Neighbours();
+    const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
     HallOfFame fame(game.drill);
-    fame.LoadFame();
+    fame.loadFame();
 
-    fame.ClearFame();
+    fame.clearFame();
 
     QCOMPARE(game.fameBytes(), QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(30));
     QCOMPARE(game.tables(), before);
@@ -368,25 +368,25 @@ void tst_FameEntry::failedSave()
     QFETCH(bool, clear);
 
     FameFixture game;
-    const FameFile::Tables before = Neighbours();
+    const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
     game.ranOut(60, "+", " 80%", "800", "Ann");
     {
         FullDisk full;
         HallOfFame fame(game.drill);
         if (clear)
-            fame.ClearFame();
+            fame.clearFame();
         else
-            fame.AddtoFame();
+            fame.addToFame();
     }
 
     QCOMPARE(game.platform.messages.size(), 1);
     QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
              qPrintable(game.platform.messages[0]));
-    QCOMPARE(game.fameBytes(), FameFile::Format(before));
+    QCOMPARE(game.fameBytes(), FameFile::format(before));
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
     if (!clear)
-        QCOMPARE(game.decl.Fame60[0], (FameEntry{"Ann", "Addition", "800"}));
+        QCOMPARE(game.state.fame60[0], (FameEntry{"Ann", "Addition", "800"}));
 }
 
 void tst_FameEntry::readOnlyFolder_data()
@@ -407,7 +407,7 @@ void tst_FameEntry::readOnlyFolder()
     QFETCH(bool, clear);
 
     FameFixture game;
-    const FameFile::Tables before = Neighbours();
+    const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
     game.ranOut(60, "+", " 80%", "800", "Ann");
     if (readOnlyFile)
@@ -419,22 +419,22 @@ void tst_FameEntry::readOnlyFolder()
     QVERIFY(folder.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     // The message waits for the player: another game must not wait for it.
     bool lockFreeDuringMessage = false;
-    game.platform.onMsgBox = [&] {
+    game.platform.onShowMessage = [&] {
         lockFreeDuringMessage =
             DataFile::FolderLock("fame.dat", std::chrono::milliseconds(0)).held();
     };
     {
         Unprivileged unprivileged;
-        if (WriteBytes("probe", "x")) {
+        if (writeBytes("probe", "x")) {
             QFile::remove("probe");
             folder.setPermissions(writable);
             QSKIP("This user may write into read-only folders");
         }
         HallOfFame fame(game.drill);
         if (clear)
-            fame.ClearFame();
+            fame.clearFame();
         else
-            fame.AddtoFame();
+            fame.addToFame();
     }
     folder.setPermissions(writable);
     QFile::setPermissions("fame.dat", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -444,18 +444,18 @@ void tst_FameEntry::readOnlyFolder()
     if (clear) {
         saved = {};
     } else {
-        saved.Fame60[1] = saved.Fame60[0];
-        saved.Fame60[0] = {"Ann", "Addition", "800"};
+        saved.fame60[1] = saved.fame60[0];
+        saved.fame60[0] = {"Ann", "Addition", "800"};
         QCOMPARE(game.tables(), saved);
     }
     if (readOnlyFile) {
         QCOMPARE(game.platform.messages.size(), 1);
         QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
                  qPrintable(game.platform.messages[0]));
-        QCOMPARE(game.fameBytes(), FameFile::Format(before));
+        QCOMPARE(game.fameBytes(), FameFile::format(before));
     } else {
         QCOMPARE(game.platform.messages, QStringList());
-        QCOMPARE(game.fameBytes(), FameFile::Format(saved));
+        QCOMPARE(game.fameBytes(), FameFile::format(saved));
     }
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
@@ -465,7 +465,7 @@ void tst_FameEntry::readOnlyFolder()
 void tst_FameEntry::unreadableFileIsLeftAsItWas()
 {
     FameFixture game;
-    const FameFile::Tables before = Neighbours();
+    const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
     game.ranOut(60, "+", " 80%", "800", "Ann");
     QVERIFY(QFile::setPermissions("fame.dat", QFileDevice::WriteOwner));
@@ -473,14 +473,14 @@ void tst_FameEntry::unreadableFileIsLeftAsItWas()
         Unprivileged unprivileged;
         if (!game.fameBytes().isEmpty())
             QSKIP("This process reads files without read permission");
-        HallOfFame(game.drill).AddtoFame();
+        HallOfFame(game.drill).addToFame();
     }
     QVERIFY(QFile::setPermissions("fame.dat", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 
     QCOMPARE(game.platform.messages.size(), 1);
     QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
              qPrintable(game.platform.messages[0]));
-    QCOMPARE(game.fameBytes(), FameFile::Format(before));
+    QCOMPARE(game.fameBytes(), FameFile::format(before));
 }
 
 QTEST_GUILESS_MAIN(tst_FameEntry)

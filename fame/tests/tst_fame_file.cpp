@@ -24,17 +24,17 @@ private slots:
     void saveReplacesTheWholeFile();
 };
 
-static QByteArray InSystemEncoding(const QString& text)
+static QByteArray inSystemEncoding(const QString& text)
 {
     return QStringEncoder(QStringConverter::System).encode(text);
 }
 
 void tst_FameFile::clearedFile()
 {
-    const QByteArray bytes = FameFile::Format({});
+    const QByteArray bytes = FameFile::format({});
     QCOMPARE(bytes.size(), 660);
     QCOMPARE(bytes, QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(30));
-    QCOMPARE(FameFile::Parse(bytes), FameFile::Tables());
+    QCOMPARE(FameFile::parse(bytes), FameFile::Tables());
 }
 
 void tst_FameFile::entryLines_data()
@@ -44,8 +44,8 @@ void tst_FameFile::entryLines_data()
     QTest::addColumn<FameEntry>("readBack");
 
     const FameEntry ann{"Ann", "Multiplication", "1600"};
-    QTest::newRow("free place") << FameEntry::FreePlace() << R"("None","None","None")"
-                                << FameEntry::FreePlace();
+    QTest::newRow("free place") << FameEntry::freePlace() << R"("None","None","None")"
+                                << FameEntry::freePlace();
     QTest::newRow("example") << ann << R"("Ann","Multiplication","1600")" << ann;
     const FameEntry comma{"Smith, Jo", "Addition", "900"};
     QTest::newRow("comma in the name") << comma << R"("Smith, Jo","Addition","900")" << comma;
@@ -75,15 +75,15 @@ void tst_FameFile::entryLines()
 
     // The entry at rank 1 of the 120-second table stands on line 11, after ten free places.
     FameFile::Tables tables;
-    tables.Fame120[0] = entry;
+    tables.fame120[0] = entry;
     const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
-    const QByteArray bytes = FameFile::Format(tables);
+    const QByteArray bytes = FameFile::format(tables);
     QCOMPARE(bytes,
-             freeLine.repeated(10) + InSystemEncoding(line) + "\r\n" + freeLine.repeated(19));
+             freeLine.repeated(10) + inSystemEncoding(line) + "\r\n" + freeLine.repeated(19));
 
     FameFile::Tables expected;
-    expected.Fame120[0] = readBack;
-    QCOMPARE(FameFile::Parse(bytes), expected);
+    expected.fame120[0] = readBack;
+    QCOMPARE(FameFile::parse(bytes), expected);
 }
 
 void tst_FameFile::roundTripOfFullTables()
@@ -92,18 +92,18 @@ void tst_FameFile::roundTripOfFullTables()
                             "trail ", "12",        "None", "************", "O'Neil"};
     FameFile::Tables tables;
     int line = 0;
-    for (FameTable* table : {&tables.Fame60, &tables.Fame120, &tables.Fame300}) {
+    for (FameTable* table : {&tables.fame60, &tables.fame120, &tables.fame300}) {
         for (FameEntry& entry : *table) {
-            entry = {names[line % names.size()], OperationName(AllOperations[line % 4]),
+            entry = {names[line % names.size()], operationName(AllOperations[line % 4]),
                      QString::number(3000 - 10 * line)};
             ++line;
         }
     }
-    const QByteArray bytes = FameFile::Format(tables);
+    const QByteArray bytes = FameFile::format(tables);
     QCOMPARE(bytes.count("\r\n"), 30);
     QVERIFY(bytes.endsWith("\r\n"));
     QCOMPARE(bytes.count('\n'), 30);
-    QCOMPARE(FameFile::Parse(bytes), tables);
+    QCOMPARE(FameFile::parse(bytes), tables);
 }
 
 void tst_FameFile::preparedFiles_data()
@@ -112,7 +112,7 @@ void tst_FameFile::preparedFiles_data()
     QTest::addColumn<QStringList>("places");
 
     const auto fixture = [](const char* name) {
-        const QByteArray bytes = ReadBytes(QStringLiteral(":/fixtures/") + QLatin1String(name));
+        const QByteArray bytes = readBytes(QStringLiteral(":/fixtures/") + QLatin1String(name));
         if (bytes.isEmpty())
             qFatal("The fixture %s is missing", name);
         return bytes;
@@ -181,7 +181,7 @@ void tst_FameFile::preparedFiles()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, places);
-    QCOMPARE(FameFile::Parse(bytes), TablesOf(places));
+    QCOMPARE(FameFile::parse(bytes), tablesOf(places));
 }
 
 void tst_FameFile::fileThatCannotBeRead_data()
@@ -198,7 +198,7 @@ void tst_FameFile::fileThatCannotBeRead()
     const QString path = dir.filePath("fame.dat");
     if (folder)
         QVERIFY(QDir(dir.path()).mkdir("fame.dat"));
-    QCOMPARE(FameFile::Load(path), FameFile::Tables());
+    QCOMPARE(FameFile::load(path), FameFile::Tables());
     QCOMPARE(QFileInfo::exists(path), folder);
 }
 
@@ -206,12 +206,12 @@ void tst_FameFile::saveReplacesTheWholeFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("fame.dat");
-    QVERIFY(WriteBytes(path, QByteArray(5000, 'x')));
-    const FameFile::Tables tables = TablesOf({"300/2=Ann|Division|700"});
+    QVERIFY(writeBytes(path, QByteArray(5000, 'x')));
+    const FameFile::Tables tables = tablesOf({"300/2=Ann|Division|700"});
     QString error;
-    QVERIFY(FameFile::Save(path, tables, error));
-    QCOMPARE(ReadBytes(path), FameFile::Format(tables));
-    QCOMPARE(FameFile::Load(path), tables);
+    QVERIFY(FameFile::save(path, tables, error));
+    QCOMPARE(readBytes(path), FameFile::format(tables));
+    QCOMPARE(FameFile::load(path), tables);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
 

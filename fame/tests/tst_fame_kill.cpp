@@ -24,18 +24,18 @@ void tst_FameKill::killedWhileSaving()
     constexpr int Kills = 300;
     QTemporaryDir folder;
     const QString path = folder.filePath("fame.dat");
-    const QByteArray full = FameFile::Format(FullTables());
-    const QByteArray cleared = FameFile::Format(ClearedTables());
-    QVERIFY(WriteBytes(path, full));
+    const QByteArray full = FameFile::format(fullTables());
+    const QByteArray cleared = FameFile::format(clearedTables());
+    QVERIFY(writeBytes(path, full));
 
     int fullFound = 0;
-    KillWhileSaving(
+    killWhileSaving(
         QStringLiteral(FAME_SAVER), path, Kills, [&](int kill, const QByteArray& bytes) {
             QVERIFY2(
                 bytes == full || bytes == cleared,
                 qPrintable(QStringLiteral("Kill %1 left %2 bytes").arg(kill).arg(bytes.size())));
-            const FameFile::Tables tables = FameFile::Parse(bytes);
-            QVERIFY(tables == FullTables() || tables == ClearedTables());
+            const FameFile::Tables tables = FameFile::parse(bytes);
+            QVERIFY(tables == fullTables() || tables == clearedTables());
             fullFound += bytes == full;
         });
     qInfo("%d kills: the full tables found %d times, the cleared ones %d times", Kills, fullFound,
@@ -50,7 +50,7 @@ void tst_FameKill::killedWhileSaving()
     for (const QString& name : left)
         QCOMPARE(utime(QFile::encodeName(folder.filePath(name)).constData(), &anHourAgo), 0);
     QString error;
-    QVERIFY2(FameFile::Save(path, ClearedTables(), error), qPrintable(error));
+    QVERIFY2(FameFile::save(path, clearedTables(), error), qPrintable(error));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
 

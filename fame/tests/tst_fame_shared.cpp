@@ -28,7 +28,7 @@ void tst_FameShared::twoGamesKeepEachOthersEntries()
             expected[game % 3] << QStringLiteral("%1%2").arg(QLatin1String(player)).arg(game);
 
     for (int round = 1; round <= Rounds; ++round) {
-        QVERIFY(WriteBytes(path, FameFile::Format({})));
+        QVERIFY(writeBytes(path, FameFile::format({})));
         QProcess first;
         QProcess second;
         first.start(QStringLiteral(FAME_PLAYER), {folder.path(), "A"});
@@ -39,8 +39,8 @@ void tst_FameShared::twoGamesKeepEachOthersEntries()
                      game->readAllStandardError().constData());
         }
 
-        const FameFile::Tables tables = FameFile::Load(path);
-        const FameTable* byLength[3] = {&tables.Fame60, &tables.Fame120, &tables.Fame300};
+        const FameFile::Tables tables = FameFile::load(path);
+        const FameTable* byLength[3] = {&tables.fame60, &tables.fame120, &tables.fame300};
         for (int length = 0; length < 3; ++length) {
             QSet<QString> names;
             for (const FameEntry& entry : *byLength[length])

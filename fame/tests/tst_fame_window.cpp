@@ -2,8 +2,8 @@
 
 #include "Accessibility.h"
 #include "FameTesting.h"
+#include "HallOfFameWindow.h"
 #include "Line.h"
-#include "frmHallofFame.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -36,12 +36,12 @@ private slots:
     void everyTextFits();
 };
 
-static const FameFile::Tables ThreeTables = TablesOf(
+static const FameFile::Tables ThreeTables = tablesOf(
     {"60/1=Ann|Addition|1600", "60/2=Bob|Division|900", "120/1=Cy|Subtraction|2500",
      "120/10=Di|Multiplication|5", "300/1=Ed|Multiplication|7000", "300/2=Flo|Addition|6000"});
 
 // The three labels of every rank as "name|operation|score", ranks 1 to 10.
-static QStringList Shown(const QWidget& window)
+static QStringList shownRows(const QWidget& window)
 {
     QStringList rows;
     for (int rank = 1; rank <= FameRanks; ++rank) {
@@ -55,7 +55,7 @@ static QStringList Shown(const QWidget& window)
     return rows;
 }
 
-static QStringList Rows(const FameTable& table)
+static QStringList rowsOf(const FameTable& table)
 {
     QStringList rows;
     for (const FameEntry& entry : table)
@@ -63,14 +63,14 @@ static QStringList Rows(const FameTable& table)
     return rows;
 }
 
-static void Click(const QWidget& window, const char* name)
+static void click(const QWidget& window, const char* name)
 {
     auto* button = window.findChild<QAbstractButton*>(name);
     QVERIFY2(button, name);
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-static bool Chosen(const QWidget& window, const char* name)
+static bool chosen(const QWidget& window, const char* name)
 {
     const auto* option = window.findChild<QRadioButton*>(name);
     return option && option->isChecked();
@@ -83,7 +83,7 @@ void tst_FameWindow::window()
     QPixmap icon(32, 32);
     icon.fill(Qt::red);
     main.setWindowIcon(icon);
-    auto* window = new frmHallofFame(game.drill, &main);
+    auto* window = new HallOfFameWindow(game.drill, &main);
     QCOMPARE(window->windowTitle(), QStringLiteral("Hall of Fame"));
     QCOMPARE(window->size(), QSize(6060 / 15, 3930 / 15));
     QCOMPARE(window->minimumSize(), window->maximumSize());
@@ -143,7 +143,7 @@ void tst_FameWindow::controls()
     QFETCH(qreal, points);
     QFETCH(bool, bold);
     FameFixture game;
-    frmHallofFame window(game.drill);
+    HallOfFameWindow window(game.drill);
     auto* control = window.findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(),
@@ -177,7 +177,7 @@ void tst_FameWindow::lines()
     QFETCH(QString, name);
     QFETCH(QLine, twips);
     FameFixture game;
-    frmHallofFame window(game.drill);
+    HallOfFameWindow window(game.drill);
     auto* line = window.findChild<Line*>(name);
     QVERIFY(line);
     QCOMPARE(line->line(), QLine(twips.p1() / 15, twips.p2() / 15));
@@ -197,9 +197,9 @@ void tst_FameWindow::opensOnFreePlaces()
     FameFixture game;
     if (cleared)
         QVERIFY(game.writeFame({}));
-    frmHallofFame window(game.drill);
-    QVERIFY(Chosen(window, "opt60"));
-    QCOMPARE(Shown(window), QStringList(FameRanks, "None|None|None"));
+    HallOfFameWindow window(game.drill);
+    QVERIFY(chosen(window, "opt60"));
+    QCOMPARE(shownRows(window), QStringList(FameRanks, "None|None|None"));
     QCOMPARE(QFileInfo::exists("fame.dat"), cleared);
 }
 
@@ -214,7 +214,7 @@ void tst_FameWindow::showsEveryEntryAsStored_data()
                freeLines
         << QStringList{"Di|multiplication|1,600", "Ed|Juggling|lots", "Flo|None|7"};
     QTest::newRow("names in an 8-bit code page")
-        << ReadBytes(QStringLiteral(":/fixtures/eight-bit.dat"))
+        << readBytes(QStringLiteral(":/fixtures/eight-bit.dat"))
         << QStringList{u"Jos\u00e9|Multiplication|1600"_qs, u"Ren\u00e9e|Addition|900"_qs};
 }
 
@@ -223,30 +223,30 @@ void tst_FameWindow::showsEveryEntryAsStored()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, rows);
     FameFixture game;
-    QVERIFY(WriteBytes("fame.dat", file));
-    frmHallofFame window(game.drill);
+    QVERIFY(writeBytes("fame.dat", file));
+    HallOfFameWindow window(game.drill);
     while (rows.size() < FameRanks)
         rows << "None|None|None";
-    QCOMPARE(Shown(window), rows);
+    QCOMPARE(shownRows(window), rows);
 }
 
 void tst_FameWindow::reopensOnThe60SecondTable()
 {
     FameFixture game;
     QVERIFY(game.writeFame(ThreeTables));
-    QPointer<frmHallofFame> window = new frmHallofFame(game.drill);
+    QPointer<HallOfFameWindow> window = new HallOfFameWindow(game.drill);
     window->show();
-    QCOMPARE(Shown(*window), Rows(ThreeTables.Fame60));
+    QCOMPARE(shownRows(*window), rowsOf(ThreeTables.fame60));
 
-    Click(*window, "opt300");
-    QCOMPARE(Shown(*window), Rows(ThreeTables.Fame300));
-    Click(*window, "cmdDone");
+    click(*window, "opt300");
+    QCOMPARE(shownRows(*window), rowsOf(ThreeTables.fame300));
+    click(*window, "cmdDone");
     QTRY_VERIFY(window.isNull());
 
-    window = new frmHallofFame(game.drill);
-    QVERIFY(Chosen(*window, "opt60"));
-    QVERIFY(!Chosen(*window, "opt300"));
-    QCOMPARE(Shown(*window), Rows(ThreeTables.Fame60));
+    window = new HallOfFameWindow(game.drill);
+    QVERIFY(chosen(*window, "opt60"));
+    QVERIFY(!chosen(*window, "opt300"));
+    QCOMPARE(shownRows(*window), rowsOf(ThreeTables.fame60));
     delete window;
 }
 
@@ -254,15 +254,15 @@ void tst_FameWindow::clearEmptiesEveryTableAndKeepsTheChoice()
 {
     FameFixture game;
     QVERIFY(game.writeFame(ThreeTables));
-    frmHallofFame window(game.drill);
-    Click(window, "opt120");
-    QCOMPARE(Shown(window), Rows(ThreeTables.Fame120));
+    HallOfFameWindow window(game.drill);
+    click(window, "opt120");
+    QCOMPARE(shownRows(window), rowsOf(ThreeTables.fame120));
 
-    Click(window, "cmdClear");
+    click(window, "cmdClear");
 
-    QCOMPARE(Shown(window), QStringList(FameRanks, "None|None|None"));
-    QVERIFY(Chosen(window, "opt120"));
-    QCOMPARE(game.fameBytes(), FameFile::Format({}));
+    QCOMPARE(shownRows(window), QStringList(FameRanks, "None|None|None"));
+    QVERIFY(chosen(window, "opt120"));
+    QCOMPARE(game.fameBytes(), FameFile::format({}));
     QVERIFY(game.platform.log.isEmpty());
 }
 
@@ -270,13 +270,13 @@ void tst_FameWindow::optionRereadsTheFile()
 {
     FameFixture game;
     QVERIFY(game.writeFame(ThreeTables));
-    frmHallofFame window(game.drill);
+    HallOfFameWindow window(game.drill);
 
-    const FameFile::Tables later = TablesOf({"60/1=Gus|Division|9999"});
+    const FameFile::Tables later = tablesOf({"60/1=Gus|Division|9999"});
     QVERIFY(game.writeFame(later));
-    QCOMPARE(Shown(window), Rows(ThreeTables.Fame60));
-    Click(window, "opt60");
-    QCOMPARE(Shown(window), Rows(later.Fame60));
+    QCOMPARE(shownRows(window), rowsOf(ThreeTables.fame60));
+    click(window, "opt60");
+    QCOMPARE(shownRows(window), rowsOf(later.fame60));
 }
 
 void tst_FameWindow::optionShowsItsTableHoweverChosen_data()
@@ -325,14 +325,14 @@ void tst_FameWindow::optionShowsItsTableHoweverChosen()
     QFETCH(QString, to);
     FameFixture game;
     QVERIFY(game.writeFame(ThreeTables));
-    frmHallofFame window(game.drill);
+    HallOfFameWindow window(game.drill);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto* start = window.findChild<QRadioButton*>(from);
     if (!start->isChecked())
-        Click(window, qPrintable(from));
+        click(window, qPrintable(from));
     const FameFile::Tables later =
-        TablesOf({"60/1=Gus|Division|9999", "120/2=Hal|Addition|99", "300/3=Ida|Subtraction|9"});
+        tablesOf({"60/1=Gus|Division|9999", "120/2=Hal|Addition|99", "300/3=Ida|Subtraction|9"});
     QVERIFY(game.writeFame(later));
 
     auto* option = window.findChild<QRadioButton*>(to);
@@ -345,16 +345,16 @@ void tst_FameWindow::optionShowsItsTableHoweverChosen()
         start->setFocus();
         QTest::keyClick(start, way == QStringLiteral("Down") ? Qt::Key_Down : Qt::Key_Up);
     } else if (way == QStringLiteral("toggle")) {
-        QVERIFY(Toggle(option));
+        QVERIFY(toggle(option));
     } else {
         option->setChecked(true);
     }
 
     QVERIFY(option->isChecked());
-    const FameTable& shown = to == QStringLiteral("opt60")    ? later.Fame60
-                             : to == QStringLiteral("opt120") ? later.Fame120
-                                                              : later.Fame300;
-    QCOMPARE(Shown(window), Rows(shown));
+    const FameTable& shown = to == QStringLiteral("opt60")    ? later.fame60
+                             : to == QStringLiteral("opt120") ? later.fame120
+                                                              : later.fame300;
+    QCOMPARE(shownRows(window), rowsOf(shown));
 }
 
 // Neither Escape nor Enter on an option closes the window or presses a button.
@@ -362,7 +362,7 @@ void tst_FameWindow::escapeClosesNothing()
 {
     FameFixture game;
     QVERIFY(game.writeFame(ThreeTables));
-    frmHallofFame window(game.drill);
+    HallOfFameWindow window(game.drill);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (const char* name : {"opt60", "cmdClear", "cmdDone"}) {
@@ -376,8 +376,8 @@ void tst_FameWindow::escapeClosesNothing()
     QTest::keyClick(option, Qt::Key_Return);
     QTest::keyClick(option, Qt::Key_Enter);
     QVERIFY(window.isVisible());
-    QVERIFY(Chosen(window, "opt60"));
-    QCOMPARE(game.fameBytes(), FameFile::Format(ThreeTables));
+    QVERIFY(chosen(window, "opt60"));
+    QCOMPARE(game.fameBytes(), FameFile::format(ThreeTables));
 }
 
 void tst_FameWindow::enterPressesTheButtonWithTheFocus_data()
@@ -396,28 +396,28 @@ void tst_FameWindow::enterPressesTheButtonWithTheFocus()
     QFETCH(int, key);
     FameFixture game;
     QVERIFY(game.writeFame(ThreeTables));
-    QPointer<frmHallofFame> window = new frmHallofFame(game.drill);
+    QPointer<HallOfFameWindow> window = new HallOfFameWindow(game.drill);
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto* target = window->findChild<QWidget*>(button);
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key));
     if (button == QStringLiteral("cmdClear")) {
-        QCOMPARE(game.fameBytes(), FameFile::Format({}));
-        QCOMPARE(Shown(*window), QStringList(FameRanks, "None|None|None"));
+        QCOMPARE(game.fameBytes(), FameFile::format({}));
+        QCOMPARE(shownRows(*window), QStringList(FameRanks, "None|None|None"));
         QVERIFY(window->isVisible());
         delete window;
     } else {
         QTRY_VERIFY(window.isNull());
-        QCOMPARE(game.fameBytes(), FameFile::Format(ThreeTables));
+        QCOMPARE(game.fameBytes(), FameFile::format(ThreeTables));
     }
 }
 
 void tst_FameWindow::everyTextFits()
 {
     FameFixture game;
-    QVERIFY(game.writeFame(TablesOf({"60/1=Ann|Multiplication|1600"})));
-    frmHallofFame window(game.drill);
+    QVERIFY(game.writeFame(tablesOf({"60/1=Ann|Multiplication|1600"})));
+    HallOfFameWindow window(game.drill);
     const QList<QWidget*> controls = window.findChildren<QWidget*>();
     QVERIFY(controls.size() > 35);
     for (const QWidget* control : controls) {

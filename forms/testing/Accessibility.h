@@ -10,7 +10,7 @@
 // Runs an action on a control as an assistive technology does, through the accessibility
 // interface: the toggle action of an option or a check box, for instance. False when the control
 // does not offer that action.
-inline bool DoAccessibleAction(QWidget* control, const QString& action)
+inline bool doAccessibleAction(QWidget* control, const QString& action)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
     QAccessibleActionInterface* actions = accessible ? accessible->actionInterface() : nullptr;
@@ -20,7 +20,7 @@ inline bool DoAccessibleAction(QWidget* control, const QString& action)
     return true;
 }
 
-inline bool Toggle(QWidget* control)
+inline bool toggle(QWidget* control)
 {
-    return DoAccessibleAction(control, QAccessibleActionInterface::toggleAction());
+    return doAccessibleAction(control, QAccessibleActionInterface::toggleAction());
 }

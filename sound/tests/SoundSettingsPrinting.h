@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(SoundSettings)
 
 inline char* toString(const SoundSettings& settings)
 {
-    const QStringList lines{settings.SoundOnOff, settings.CorrectSound, settings.IncorrectSound,
-                            settings.BadSound,   settings.OKSound,      settings.Sound100};
+    const QStringList lines{settings.soundOnOff, settings.correctSound, settings.incorrectSound,
+                            settings.badSound,   settings.okSound,      settings.sound100};
     return QTest::toString(lines.join(QStringLiteral(" | ")));
 }

@@ -76,12 +76,12 @@ void tst_SoundSetFile::read()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(SoundSettings, expected);
-    QCOMPARE(SoundSetFile::Read(bytes, Defaults), expected);
+    QCOMPARE(SoundSetFile::parse(bytes, Defaults), expected);
 }
 
 void tst_SoundSetFile::writeEndsEachLineWithCrLf()
 {
-    QCOMPARE(SoundSetFile::Write({"Off", "a b.wav", "", "x,y", "\"q\"", "z"}),
+    QCOMPARE(SoundSetFile::format({"Off", "a b.wav", "", "x,y", "\"q\"", "z"}),
              QByteArray("Off\r\na b.wav\r\n\r\nx,y\r\n\"q\"\r\nz\r\n"));
 }
 
@@ -90,7 +90,7 @@ void tst_SoundSetFile::roundTripKeepsEveryByte()
     const QByteArray bytes = QStringLiteral("On\r\n C:\\Wave Files\\a, \"b\".wav \r\n\r\n"
                                             "sons/\u00e9t\u00e9.wav\r\n'\r\n\t\r\n")
                                  .toLocal8Bit();
-    QCOMPARE(SoundSetFile::Write(SoundSetFile::Read(bytes, Defaults)), bytes);
+    QCOMPARE(SoundSetFile::format(SoundSetFile::parse(bytes, Defaults)), bytes);
 }
 
 // Bytes that are not valid UTF-8, as in a file from an 8-bit system (0xE9 is "\u00e9" in
@@ -102,7 +102,7 @@ void tst_SoundSetFile::eightBitFiles_data()
     QTest::addColumn<QString>("correct");
     QTest::addColumn<QString>("newBad");
     QTest::addColumn<QByteArray>("written");
-    const QByteArray file = ReadBytes(QStringLiteral(":/fixtures/eight-bit.dat"));
+    const QByteArray file = readBytes(QStringLiteral(":/fixtures/eight-bit.dat"));
     if (file.isEmpty())
         qFatal("The fixture eight-bit.dat is missing");
     const QString correct = u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs;
@@ -124,12 +124,12 @@ void tst_SoundSetFile::eightBitFiles()
     QFETCH(QString, newBad);
     QFETCH(QByteArray, written);
     FileText::Encoding encoding;
-    SoundSettings settings = SoundSetFile::Read(bytes, Defaults, &encoding);
-    QCOMPARE(settings.CorrectSound, correct);
+    SoundSettings settings = SoundSetFile::parse(bytes, Defaults, &encoding);
+    QCOMPARE(settings.correctSound, correct);
     QCOMPARE(encoding.kind, FileText::Encoding::Kind::Windows1252);
     if (!newBad.isEmpty())
-        settings.BadSound = newBad;
-    QCOMPARE(SoundSetFile::Write(settings, encoding), written);
+        settings.badSound = newBad;
+    QCOMPARE(SoundSetFile::format(settings, encoding), written);
 }
 
 void tst_SoundSetFile::loadFallsBackToTheDefaults_data()
@@ -152,7 +152,7 @@ void tst_SoundSetFile::loadFallsBackToTheDefaults()
         pipe.emplace(path);
         QVERIFY(pipe->made());
     }
-    QCOMPARE(SoundSetFile::Load(path, Defaults), Defaults);
+    QCOMPARE(SoundSetFile::load(path, Defaults), Defaults);
 }
 
 void tst_SoundSetFile::saveReplacesTheFile()
@@ -160,12 +160,12 @@ void tst_SoundSetFile::saveReplacesTheFile()
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
     QVERIFY(
-        WriteBytes(path, "On\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nextra\r\n"));
+        writeBytes(path, "On\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nextra\r\n"));
     const SoundSettings saved{"Off", "new.wav", "", "b.wav", "o.wav", "p.wav"};
     QString error;
-    QVERIFY(SoundSetFile::Save(path, saved, &error));
-    QCOMPARE(ReadBytes(path), SoundSetFile::Write(saved));
-    QCOMPARE(SoundSetFile::Load(path, Defaults), saved);
+    QVERIFY(SoundSetFile::save(path, saved, &error));
+    QCOMPARE(readBytes(path), SoundSetFile::format(saved));
+    QCOMPARE(SoundSetFile::load(path, Defaults), saved);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{SoundSetFile::FileName});
 }
 
@@ -174,11 +174,11 @@ void tst_SoundSetFile::saveInAReadOnlyFolder()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
-    QVERIFY(WriteBytes(path, "On\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\n"));
+    QVERIFY(writeBytes(path, "On\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\n"));
     QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
     std::optional<Unprivileged> unprivileged;
     unprivileged.emplace();
-    if (WriteBytes(folder.filePath("probe"), "x")) {
+    if (writeBytes(folder.filePath("probe"), "x")) {
         unprivileged.reset();
         QFile::remove(folder.filePath("probe"));
         QFile::setPermissions(folder.path(),
@@ -187,11 +187,11 @@ void tst_SoundSetFile::saveInAReadOnlyFolder()
     }
     const SoundSettings saved{"Off", "a much longer path than the old one.wav", "", "b", "o", "p"};
     QString error;
-    const bool done = SoundSetFile::Save(path, saved, &error);
+    const bool done = SoundSetFile::save(path, saved, &error);
     unprivileged.reset();
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY2(done, qPrintable(error));
-    QCOMPARE(ReadBytes(path), SoundSetFile::Write(saved));
+    QCOMPARE(readBytes(path), SoundSetFile::format(saved));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{SoundSetFile::FileName});
 }
@@ -219,11 +219,11 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
         pipe.emplace(path);
         QVERIFY(pipe->made());
     } else {
-        QVERIFY(WriteBytes(path, old));
+        QVERIFY(writeBytes(path, old));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
         unprivileged.emplace();
-        if (WriteBytes(folder.filePath("probe"), "x")) {
+        if (writeBytes(folder.filePath("probe"), "x")) {
             unprivileged.reset();
             QFile::remove(folder.filePath("probe"));
             QFile::setPermissions(folder.path(),
@@ -233,14 +233,14 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
     }
 
     QString error;
-    QVERIFY(!SoundSetFile::Save(path, Defaults, &error));
+    QVERIFY(!SoundSetFile::save(path, Defaults, &error));
     unprivileged.reset();
     QVERIFY(!error.isEmpty());
     QCOMPARE(QFileInfo(path).isDir(), where == QStringLiteral("folder"));
     if (pipe)
         QVERIFY(pipe->stands());
     if (where == QStringLiteral("read-only"))
-        QCOMPARE(ReadBytes(path), old);
+        QCOMPARE(readBytes(path), old);
     QCOMPARE(QDir(folder.path())
                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{SoundSetFile::FileName});
@@ -269,12 +269,12 @@ void tst_SoundSetFile::gameSoundsFolder()
     QVERIFY(tree.mkpath("usr/bin"));
     QVERIFY(tree.mkpath("usr/share/zorbel2/sounds"));
     QVERIFY(tree.mkpath("opt/bin"));
-    QCOMPARE(GameSounds::Folder(tree.filePath(program)), QDir::cleanPath(tree.filePath(sounds)));
+    QCOMPARE(GameSounds::folder(tree.filePath(program)), QDir::cleanPath(tree.filePath(sounds)));
 }
 
 void tst_SoundSetFile::defaultsPlayTheGameSounds()
 {
-    QCOMPARE(GameSounds::Defaults("/usr/share/zorbel2/sounds"),
+    QCOMPARE(GameSounds::defaults("/usr/share/zorbel2/sounds"),
              SoundSettings({"Off", "/usr/share/zorbel2/sounds/correct.wav",
                             "/usr/share/zorbel2/sounds/incorrect.wav",
                             "/usr/share/zorbel2/sounds/bad.wav", "/usr/share/zorbel2/sounds/ok.wav",

@@ -6,8 +6,8 @@
 #include "GameSounds.h"
 #include "SoundSetFile.h"
 #include "SoundSettingsPrinting.h"
+#include "SoundSettingsWindow.h"
 #include "TestFiles.h"
-#include "frmSoundSet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +25,7 @@
 
 // The sound settings window offscreen, in a folder of the test's own, with the rules of the game
 // on a scripted platform to show which sounds play.
-class tst_frmSoundSet : public QObject
+class tst_SoundSettingsWindow : public QObject
 {
     Q_OBJECT
 
@@ -53,7 +53,7 @@ private slots:
     void failedSaveTellsThePlayerAndStillApplies();
 
 private:
-    frmSoundSet* open();
+    SoundSettingsWindow* open();
     QString text(const char* box) const { return m_window->findChild<QLineEdit*>(box)->text(); }
     bool checked() const { return m_window->findChild<QCheckBox*>("chkSoundOnOff")->isChecked(); }
     void click(const char* button);
@@ -62,25 +62,25 @@ private:
     QStringList playCorrect();
 
     std::unique_ptr<QTemporaryDir> m_folder;
-    modDeclarations m_decl;
+    GameState m_decl;
     GameDisplay m_display;
     FakePlatform m_platform;
     Drill m_drill{m_decl, m_display, m_platform};
-    QPointer<frmSoundSet> m_window;
+    QPointer<SoundSettingsWindow> m_window;
 };
 
 namespace {
 
 const QByteArray Saved = "On\r\nright.wav\r\nwrong.wav\r\nbad.wav\r\nok.wav\r\n100.wav\r\n";
 
-QByteArray FileNow()
+QByteArray fileNow()
 {
-    return ReadBytes(SoundSetFile::FileName);
+    return readBytes(SoundSetFile::FileName);
 }
 
 } // namespace
 
-void tst_frmSoundSet::init()
+void tst_SoundSettingsWindow::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir::setCurrent(m_folder->path()));
@@ -88,36 +88,36 @@ void tst_frmSoundSet::init()
     m_platform = FakePlatform();
 }
 
-void tst_frmSoundSet::cleanup()
+void tst_SoundSettingsWindow::cleanup()
 {
     delete m_window;
 }
 
-frmSoundSet* tst_frmSoundSet::open()
+SoundSettingsWindow* tst_SoundSettingsWindow::open()
 {
-    m_window = new frmSoundSet(m_decl, m_platform);
+    m_window = new SoundSettingsWindow(m_decl, m_platform);
     return m_window;
 }
 
-void tst_frmSoundSet::click(const char* button)
+void tst_SoundSettingsWindow::click(const char* button)
 {
     QTest::mouseClick(m_window->findChild<QPushButton*>(button), Qt::LeftButton);
 }
 
-void tst_frmSoundSet::closeAndWait()
+void tst_SoundSettingsWindow::closeAndWait()
 {
     QTRY_VERIFY(m_window.isNull());
 }
 
-QStringList tst_frmSoundSet::playCorrect()
+QStringList tst_SoundSettingsWindow::playCorrect()
 {
     m_platform.played.clear();
-    m_decl.NextSound = m_decl.CorrectSound;
-    m_drill.PlaySound();
+    m_decl.nextSound = m_decl.correctSound;
+    m_drill.playSound();
     return m_platform.played;
 }
 
-void tst_frmSoundSet::controls_data()
+void tst_SoundSettingsWindow::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips");
@@ -143,12 +143,12 @@ void tst_frmSoundSet::controls_data()
     QTest::newRow("cmdDone") << "cmdDone" << QRect(4440, 3600, 1335, 375) << "&Done";
 }
 
-void tst_frmSoundSet::controls()
+void tst_SoundSettingsWindow::controls()
 {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     QFETCH(QString, caption);
-    QVERIFY(WriteBytes(SoundSetFile::FileName, "Off\r\n\r\n\r\n\r\n\r\n\r\n"));
+    QVERIFY(writeBytes(SoundSetFile::FileName, "Off\r\n\r\n\r\n\r\n\r\n\r\n"));
     QWidget* control = open()->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(),
@@ -163,14 +163,14 @@ void tst_frmSoundSet::controls()
     }
 }
 
-void tst_frmSoundSet::window()
+void tst_SoundSettingsWindow::window()
 {
     // Over a main window with an icon, as in the game.
     QWidget main;
     QPixmap icon(32, 32);
     icon.fill(Qt::red);
     main.setWindowIcon(icon);
-    m_window = new frmSoundSet(m_decl, m_platform, &main);
+    m_window = new SoundSettingsWindow(m_decl, m_platform, &main);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Sound Settings"));
     QCOMPARE(m_window->size(), QSize(396, 273));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
@@ -194,9 +194,9 @@ void tst_frmSoundSet::window()
                                  "chkSoundOnOff", "cmdCancel", "cmdDone"}));
 }
 
-void tst_frmSoundSet::loadsTheFile_data()
+void tst_SoundSettingsWindow::loadsTheFile_data()
 {
-    const SoundSettings game = GameSounds::Defaults(GameSounds::Folder());
+    const SoundSettings game = GameSounds::defaults(GameSounds::folder());
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<SoundSettings>("shown");
     QTest::newRow("six lines") << Saved << SoundSettings{"On",      "right.wav", "wrong.wav",
@@ -207,16 +207,16 @@ void tst_frmSoundSet::loadsTheFile_data()
                                       << SoundSettings{"Off", "a", "b", "c", "d", "e"};
     QTest::newRow("no file") << QByteArray() << game;
     QTest::newRow("two lines") << QByteArray("On\nmine.wav\n")
-                               << SoundSettings{"On",          "mine.wav",   game.IncorrectSound,
-                                                game.BadSound, game.OKSound, game.Sound100};
+                               << SoundSettings{"On",          "mine.wav",   game.incorrectSound,
+                                                game.badSound, game.okSound, game.sound100};
 }
 
-void tst_frmSoundSet::loadsTheFile()
+void tst_SoundSettingsWindow::loadsTheFile()
 {
     QFETCH(QByteArray, file);
     QFETCH(SoundSettings, shown);
     if (!file.isNull())
-        QVERIFY(WriteBytes(SoundSetFile::FileName, file));
+        QVERIFY(writeBytes(SoundSetFile::FileName, file));
     open();
     QCOMPARE(SoundSettings({checked() ? "On" : "Off", text("txtCorrect"), text("txtIncorrect"),
                             text("txtBad"), text("txtOK"), text("txt100")}),
@@ -227,13 +227,13 @@ void tst_frmSoundSet::loadsTheFile()
     }
     // Loading alone changes neither the shared state nor the file.
     QCOMPARE(static_cast<SoundSettings&>(m_decl), SoundSettings());
-    QCOMPARE(FileNow(), file);
+    QCOMPARE(fileNow(), file);
 }
 
-void tst_frmSoundSet::doneSavesAndAppliesAtOnce()
+void tst_SoundSettingsWindow::doneSavesAndAppliesAtOnce()
 {
-    QVERIFY(WriteBytes(SoundSetFile::FileName, Saved));
-    open()->UpdateSound();
+    QVERIFY(writeBytes(SoundSetFile::FileName, Saved));
+    open()->updateSound();
     QCOMPARE(playCorrect(), QStringList{"right.wav"});
 
     m_window->show();
@@ -241,66 +241,66 @@ void tst_frmSoundSet::doneSavesAndAppliesAtOnce()
     m_window->findChild<QLineEdit*>("txtCorrect")->setText("chime.wav");
     click("cmdDone");
 
-    QCOMPARE(FileNow(),
+    QCOMPARE(fileNow(),
              QByteArray("Off\r\nchime.wav\r\nwrong.wav\r\nbad.wav\r\nok.wav\r\n100.wav\r\n"));
-    QCOMPARE(m_decl.SoundOnOff, QStringLiteral("Off"));
-    QCOMPARE(m_decl.CorrectSound, QStringLiteral("chime.wav"));
+    QCOMPARE(m_decl.soundOnOff, QStringLiteral("Off"));
+    QCOMPARE(m_decl.correctSound, QStringLiteral("chime.wav"));
     QCOMPARE(playCorrect(), QStringList());
     QVERIFY(m_platform.messages.isEmpty());
     closeAndWait();
 }
 
-void tst_frmSoundSet::doneKeepsEveryByteOfAPath()
+void tst_SoundSettingsWindow::doneKeepsEveryByteOfAPath()
 {
     const QByteArray file =
         QStringLiteral("On\r\n C:\\My Waves\\\"yes\", it's \u00e9t\u00e9.wav \r\n"
                        ",\r\n\"\"\r\n  \r\nlast.wav\r\n")
             .toLocal8Bit();
-    QVERIFY(WriteBytes(SoundSetFile::FileName, file));
+    QVERIFY(writeBytes(SoundSetFile::FileName, file));
     open();
     click("cmdDone");
-    QCOMPARE(FileNow(), file);
-    QCOMPARE(m_decl.CorrectSound,
+    QCOMPARE(fileNow(), file);
+    QCOMPARE(m_decl.correctSound,
              QStringLiteral(" C:\\My Waves\\\"yes\", it's \u00e9t\u00e9.wav "));
 }
 
 // "on" is not "On": the box stays unchecked, and Done saves what it shows.
-void tst_frmSoundSet::doneWritesOffAfterALowerCaseOn()
+void tst_SoundSettingsWindow::doneWritesOffAfterALowerCaseOn()
 {
-    QVERIFY(WriteBytes(SoundSetFile::FileName, "on\r\na\r\nb\r\nc\r\nd\r\ne\r\n"));
+    QVERIFY(writeBytes(SoundSetFile::FileName, "on\r\na\r\nb\r\nc\r\nd\r\ne\r\n"));
     open();
     QVERIFY(!checked());
     click("cmdDone");
-    QCOMPARE(FileNow(), QByteArray("Off\r\na\r\nb\r\nc\r\nd\r\ne\r\n"));
-    QCOMPARE(m_decl.SoundOnOff, QStringLiteral("Off"));
+    QCOMPARE(fileNow(), QByteArray("Off\r\na\r\nb\r\nc\r\nd\r\ne\r\n"));
+    QCOMPARE(m_decl.soundOnOff, QStringLiteral("Off"));
 }
 
 // A file written in an 8-bit code page (0xE9 is "\u00e9" in Windows-1252): the path shows its
 // letters, and Done writes every byte back as it was.
-void tst_frmSoundSet::doneKeepsTheBytesOfAnEightBitFile()
+void tst_SoundSettingsWindow::doneKeepsTheBytesOfAnEightBitFile()
 {
-    const QByteArray file = ReadBytes(QStringLiteral(":/fixtures/eight-bit.dat"));
+    const QByteArray file = readBytes(QStringLiteral(":/fixtures/eight-bit.dat"));
     QVERIFY(!file.isEmpty());
-    QVERIFY(WriteBytes(SoundSetFile::FileName, file));
+    QVERIFY(writeBytes(SoundSetFile::FileName, file));
     open();
     QCOMPARE(text("txtCorrect"), u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
     click("cmdDone");
-    QCOMPARE(FileNow(), file);
-    QCOMPARE(m_decl.CorrectSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
+    QCOMPARE(fileNow(), file);
+    QCOMPARE(m_decl.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
 }
 
-void tst_frmSoundSet::leavingWithoutDoneDropsTheEdits_data()
+void tst_SoundSettingsWindow::leavingWithoutDoneDropsTheEdits_data()
 {
     QTest::addColumn<bool>("closeBox");
     QTest::newRow("Cancel") << false;
     QTest::newRow("the close box") << true;
 }
 
-void tst_frmSoundSet::leavingWithoutDoneDropsTheEdits()
+void tst_SoundSettingsWindow::leavingWithoutDoneDropsTheEdits()
 {
     QFETCH(bool, closeBox);
-    QVERIFY(WriteBytes(SoundSetFile::FileName, Saved));
-    open()->UpdateSound();
+    QVERIFY(writeBytes(SoundSetFile::FileName, Saved));
+    open()->updateSound();
     m_window->show();
     m_window->findChild<QLineEdit*>("txtCorrect")->setText("edited.wav");
     m_window->findChild<QCheckBox*>("chkSoundOnOff")->setChecked(false);
@@ -310,24 +310,24 @@ void tst_frmSoundSet::leavingWithoutDoneDropsTheEdits()
         click("cmdCancel");
     closeAndWait();
 
-    QCOMPARE(FileNow(), Saved);
+    QCOMPARE(fileNow(), Saved);
     QCOMPARE(playCorrect(), QStringList{"right.wav"});
     open();
     QCOMPARE(text("txtCorrect"), QStringLiteral("right.wav"));
     QVERIFY(checked());
 }
 
-void tst_frmSoundSet::keepsWhatItHoldsWhileItExists()
+void tst_SoundSettingsWindow::keepsWhatItHoldsWhileItExists()
 {
-    QVERIFY(WriteBytes(SoundSetFile::FileName, Saved));
-    open()->UpdateSound();
-    QVERIFY(WriteBytes(SoundSetFile::FileName, "Off\r\nelse.wav\r\n"));
+    QVERIFY(writeBytes(SoundSetFile::FileName, Saved));
+    open()->updateSound();
+    QVERIFY(writeBytes(SoundSetFile::FileName, "Off\r\nelse.wav\r\n"));
     m_window->show();
     QCOMPARE(text("txtCorrect"), QStringLiteral("right.wav"));
     QVERIFY(checked());
 }
 
-void tst_frmSoundSet::noKeyClosesIt_data()
+void tst_SoundSettingsWindow::noKeyClosesIt_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
@@ -339,11 +339,11 @@ void tst_frmSoundSet::noKeyClosesIt_data()
     QTest::newRow("Enter on the switch") << "chkSoundOnOff" << int(Qt::Key_Return);
 }
 
-void tst_frmSoundSet::noKeyClosesIt()
+void tst_SoundSettingsWindow::noKeyClosesIt()
 {
     QFETCH(QString, focus);
     QFETCH(int, key);
-    QVERIFY(WriteBytes(SoundSetFile::FileName, Saved));
+    QVERIFY(writeBytes(SoundSetFile::FileName, Saved));
     open()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     m_window->findChild<QLineEdit*>("txtOK")->setText("edited.wav");
@@ -351,10 +351,10 @@ void tst_frmSoundSet::noKeyClosesIt()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m_window);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(FileNow(), Saved);
+    QCOMPARE(fileNow(), Saved);
 }
 
-void tst_frmSoundSet::enterPressesTheButtonWithTheFocus_data()
+void tst_SoundSettingsWindow::enterPressesTheButtonWithTheFocus_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("key");
@@ -364,12 +364,12 @@ void tst_frmSoundSet::enterPressesTheButtonWithTheFocus_data()
     QTest::newRow("Enter on Cancel") << "cmdCancel" << int(Qt::Key_Return) << false;
 }
 
-void tst_frmSoundSet::enterPressesTheButtonWithTheFocus()
+void tst_SoundSettingsWindow::enterPressesTheButtonWithTheFocus()
 {
     QFETCH(QString, button);
     QFETCH(int, key);
     QFETCH(bool, saves);
-    QVERIFY(WriteBytes(SoundSetFile::FileName, Saved));
+    QVERIFY(writeBytes(SoundSetFile::FileName, Saved));
     open()->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     m_window->findChild<QLineEdit*>("txtOK")->setText("edited.wav");
@@ -378,13 +378,13 @@ void tst_frmSoundSet::enterPressesTheButtonWithTheFocus()
     QTest::keyClick(target, Qt::Key(key));
     closeAndWait();
     QCOMPARE(
-        FileNow(),
+        fileNow(),
         saves ? QByteArray("On\r\nright.wav\r\nwrong.wav\r\nbad.wav\r\nedited.wav\r\n100.wav\r\n")
               : Saved);
-    QCOMPARE(m_decl.OKSound, saves ? QStringLiteral("edited.wav") : QString());
+    QCOMPARE(m_decl.okSound, saves ? QStringLiteral("edited.wav") : QString());
 }
 
-void tst_frmSoundSet::switchTurnedThroughTheToggleAction_data()
+void tst_SoundSettingsWindow::switchTurnedThroughTheToggleAction_data()
 {
     QTest::addColumn<QByteArray>("firstLine");
     QTest::addColumn<QByteArray>("written");
@@ -394,21 +394,21 @@ void tst_frmSoundSet::switchTurnedThroughTheToggleAction_data()
 
 // An assistive technology turns the switch with its toggle action, which clicks nothing: Done
 // still saves and applies what the switch shows.
-void tst_frmSoundSet::switchTurnedThroughTheToggleAction()
+void tst_SoundSettingsWindow::switchTurnedThroughTheToggleAction()
 {
     QFETCH(QByteArray, firstLine);
     QFETCH(QByteArray, written);
-    QVERIFY(WriteBytes(SoundSetFile::FileName, firstLine + Saved.mid(Saved.indexOf('\r'))));
+    QVERIFY(writeBytes(SoundSetFile::FileName, firstLine + Saved.mid(Saved.indexOf('\r'))));
     open()->show();
-    QVERIFY(Toggle(m_window->findChild<QCheckBox*>("chkSoundOnOff")));
+    QVERIFY(toggle(m_window->findChild<QCheckBox*>("chkSoundOnOff")));
     QCOMPARE(checked(), written == "On");
     click("cmdDone");
-    QCOMPARE(FileNow(), written + Saved.mid(Saved.indexOf('\r')));
-    QCOMPARE(m_decl.SoundOnOff, QString::fromLatin1(written));
+    QCOMPARE(fileNow(), written + Saved.mid(Saved.indexOf('\r')));
+    QCOMPARE(m_decl.soundOnOff, QString::fromLatin1(written));
     closeAndWait();
 }
 
-void tst_frmSoundSet::failedSaveTellsThePlayerAndStillApplies()
+void tst_SoundSettingsWindow::failedSaveTellsThePlayerAndStillApplies()
 {
     // A folder of the file's name stands where the file would go.
     QVERIFY(QDir().mkdir(SoundSetFile::FileName));
@@ -419,10 +419,10 @@ void tst_frmSoundSet::failedSaveTellsThePlayerAndStillApplies()
     QCOMPARE(m_platform.messages.size(), 1);
     QVERIFY(m_platform.messages.first().contains(QStringLiteral("could not be saved")));
     QVERIFY(QFileInfo(SoundSetFile::FileName).isDir());
-    QCOMPARE(m_decl.SoundOnOff, QStringLiteral("On"));
-    QCOMPARE(playCorrect(), QStringList{GameSounds::Defaults(GameSounds::Folder()).CorrectSound});
+    QCOMPARE(m_decl.soundOnOff, QStringLiteral("On"));
+    QCOMPARE(playCorrect(), QStringList{GameSounds::defaults(GameSounds::folder()).correctSound});
     closeAndWait();
 }
 
-QTEST_MAIN(tst_frmSoundSet)
-#include "tst_frmsoundset.moc"
+QTEST_MAIN(tst_SoundSettingsWindow)
+#include "tst_soundsettingswindow.moc"

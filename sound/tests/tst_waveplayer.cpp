@@ -40,25 +40,25 @@ private:
 
 namespace {
 
-QString GameWave(const char* name)
+QString gameWave(const char* name)
 {
     return QStringLiteral(GAME_SOUNDS "/") + QLatin1String(name);
 }
 
-QByteArray ReadAll(const QString& path)
+QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray Le16(quint16 value)
+QByteArray le16(quint16 value)
 {
     QByteArray bytes(2, '\0');
     qToLittleEndian(value, bytes.data());
     return bytes;
 }
 
-QByteArray Le32(quint32 value)
+QByteArray le32(quint32 value)
 {
     QByteArray bytes(4, '\0');
     qToLittleEndian(value, bytes.data());
@@ -67,23 +67,23 @@ QByteArray Le32(quint32 value)
 
 // A PCM wave file: its format chunk, then a data chunk that declares dataLength bytes and holds
 // the samples given.
-QByteArray Wave(quint16 channels, quint32 rate, quint16 bits, const QByteArray& samples,
-                quint32 dataLength)
+QByteArray makeWave(quint16 channels, quint32 rate, quint16 bits, const QByteArray& samples,
+                    quint32 dataLength)
 {
     const quint16 block = channels * bits / 8;
-    const QByteArray format = "fmt " + Le32(16) + Le16(1) + Le16(channels) + Le32(rate) +
-                              Le32(rate * block) + Le16(block) + Le16(bits);
-    const QByteArray data = "data" + Le32(dataLength) + samples;
-    return "RIFF" + Le32(4 + format.size() + data.size()) + "WAVE" + format + data;
+    const QByteArray format = "fmt " + le32(16) + le16(1) + le16(channels) + le32(rate) +
+                              le32(rate * block) + le16(block) + le16(bits);
+    const QByteArray data = "data" + le32(dataLength) + samples;
+    return "RIFF" + le32(4 + format.size() + data.size()) + "WAVE" + format + data;
 }
 
-QByteArray Wave(quint16 channels, quint32 rate, quint16 bits, const QByteArray& samples)
+QByteArray makeWave(quint16 channels, quint32 rate, quint16 bits, const QByteArray& samples)
 {
-    return Wave(channels, rate, bits, samples, samples.size());
+    return makeWave(channels, rate, bits, samples, samples.size());
 }
 
 // A rising and falling 8-bit stereo ramp, nothing like silence or the game's own waves.
-QByteArray Ramp()
+QByteArray rampSamples()
 {
     QByteArray samples;
     for (int i = 0; i < 4000; ++i)
@@ -92,7 +92,7 @@ QByteArray Ramp()
 }
 
 // The contents of a chunk of a wave file.
-QByteArray Chunk(const QByteArray& wave, const char* id)
+QByteArray chunk(const QByteArray& wave, const char* id)
 {
     for (qsizetype at = 12; at + 8 <= wave.size();) {
         const quint32 length = qFromLittleEndian<quint32>(wave.constData() + at + 4);
@@ -105,10 +105,10 @@ QByteArray Chunk(const QByteArray& wave, const char* id)
 
 // The samples of a wave file followed by some silence in its format, as a device that plays in
 // that format writes them.
-QByteArray PlayedAlone(const QByteArray& wave)
+QByteArray playedAlone(const QByteArray& wave)
 {
-    const quint16 bits = qFromLittleEndian<quint16>(Chunk(wave, "fmt ").constData() + 14);
-    return Chunk(wave, "data") + QByteArray(64, bits == 8 ? char(0x80) : char(0));
+    const quint16 bits = qFromLittleEndian<quint16>(chunk(wave, "fmt ").constData() + 14);
+    return chunk(wave, "data") + QByteArray(64, bits == 8 ? char(0x80) : char(0));
 }
 
 } // namespace
@@ -125,7 +125,7 @@ void tst_WavePlayer::init()
 
 QByteArray tst_WavePlayer::played() const
 {
-    return ReadAll(output());
+    return readAll(output());
 }
 
 QString tst_WavePlayer::write(const QString& name, const QByteArray& bytes) const
@@ -140,21 +140,21 @@ QString tst_WavePlayer::write(const QString& name, const QByteArray& bytes) cons
 void tst_WavePlayer::playsTheSamples_data()
 {
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("a wave of the game's") << QStringList{GameWave("correct.wav")};
+    QTest::newRow("a wave of the game's") << QStringList{gameWave("correct.wav")};
     QTest::newRow("a path relative to the current folder") << QStringList{"copy.wav"};
-    QTest::newRow("another format after it") << QStringList{GameWave("incorrect.wav"), "ramp.wav"};
+    QTest::newRow("another format after it") << QStringList{gameWave("incorrect.wav"), "ramp.wav"};
 }
 
 void tst_WavePlayer::playsTheSamples()
 {
     QFETCH(QStringList, files);
-    QVERIFY(QFile::copy(GameWave("correct.wav"), m_folder->filePath("copy.wav")));
-    QVERIFY(!write("ramp.wav", Wave(2, 44100, 8, Ramp())).isEmpty());
+    QVERIFY(QFile::copy(gameWave("correct.wav"), m_folder->filePath("copy.wav")));
+    QVERIFY(!write("ramp.wav", makeWave(2, 44100, 8, rampSamples())).isEmpty());
     QVERIFY(QDir::setCurrent(m_folder->path()));
 
     WavePlayer player;
     for (const QString& file : files) {
-        const QByteArray expected = PlayedAlone(ReadAll(file));
+        const QByteArray expected = playedAlone(readAll(file));
         QVERIFY(expected.size() > 1000);
         QVERIFY(player.play(file));
         QTRY_VERIFY_WITH_TIMEOUT(played().contains(expected), 10000);
@@ -163,11 +163,11 @@ void tst_WavePlayer::playsTheSamples()
 
 void tst_WavePlayer::aNewSoundCutsTheOneStillPlaying()
 {
-    const QByteArray first = Chunk(ReadAll(GameWave("bad.wav")), "data");
-    const QByteArray second = Chunk(ReadAll(GameWave("correct.wav")), "data");
+    const QByteArray first = chunk(readAll(gameWave("bad.wav")), "data");
+    const QByteArray second = chunk(readAll(gameWave("correct.wav")), "data");
     WavePlayer player;
-    QVERIFY(player.play(GameWave("bad.wav")));
-    QVERIFY(player.play(GameWave("correct.wav")));
+    QVERIFY(player.play(gameWave("bad.wav")));
+    QVERIFY(player.play(gameWave("correct.wav")));
     QTRY_VERIFY_WITH_TIMEOUT(played().contains(second), 10000);
     // Had the first sound played on, the second would only follow it whole.
     QVERIFY(!played().contains(first));
@@ -175,8 +175,8 @@ void tst_WavePlayer::aNewSoundCutsTheOneStillPlaying()
 
 void tst_WavePlayer::refusesWhatItCannotPlay_data()
 {
-    const QByteArray wave = ReadAll(GameWave("correct.wav"));
-    const QByteArray ramp = Ramp();
+    const QByteArray wave = readAll(gameWave("correct.wav"));
+    const QByteArray ramp = rampSamples();
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("contents");
     QTest::newRow("an empty path") << "" << QByteArray();
@@ -187,8 +187,8 @@ void tst_WavePlayer::refusesWhatItCannotPlay_data()
     QTest::newRow("cut in its header") << "cut.wav" << wave.first(30);
     QTest::newRow("cut in its samples") << "cut.wav" << wave.first(wave.size() / 2);
     QTest::newRow("declaring more samples than it holds")
-        << "cut.wav" << Wave(2, 44100, 8, ramp, ramp.size() + 100);
-    QTest::newRow("no channels") << "odd.wav" << Wave(0, 44100, 8, ramp);
+        << "cut.wav" << makeWave(2, 44100, 8, ramp, ramp.size() + 100);
+    QTest::newRow("no channels") << "odd.wav" << makeWave(0, 44100, 8, ramp);
     QTest::newRow("no read permission") << "locked.wav" << wave;
 }
 
@@ -230,8 +230,8 @@ void tst_WavePlayer::noOutputDevice()
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_folder->filePath(deviceFile)));
 
     WavePlayer player;
-    QVERIFY(!player.play(GameWave("correct.wav")));
-    QVERIFY(!player.play(GameWave("correct.wav")));
+    QVERIFY(!player.play(gameWave("correct.wav")));
+    QVERIFY(!player.play(gameWave("correct.wav")));
 }
 
 // SDL's dummy driver waits a device buffer's length between buffers, and closing the device waits
@@ -240,13 +240,13 @@ void tst_WavePlayer::noOutputDevice()
 void tst_WavePlayer::aRateOfAFewHertzDoesNotHoldTheGame()
 {
     qputenv("SDL_AUDIODRIVER", "dummy");
-    const QString slow = write(QStringLiteral("slow.wav"), Wave(1, 20, 8, Ramp()));
+    const QString slow = write(QStringLiteral("slow.wav"), makeWave(1, 20, 8, rampSamples()));
     QElapsedTimer held;
     held.start();
     {
         WavePlayer player;
         QVERIFY(player.play(slow));
-        QVERIFY(player.play(GameWave("correct.wav")));
+        QVERIFY(player.play(gameWave("correct.wav")));
         QVERIFY(player.play(slow));
     }
     QVERIFY2(held.elapsed() < 5000, qPrintable(QString::number(held.elapsed())));

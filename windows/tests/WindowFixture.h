@@ -2,10 +2,10 @@
 
 #pragma once
 
+#include "AboutWindow.h"
 #include "FakePlatform.h"
-#include "frmAbout.h"
-#include "frmGameSettings.h"
-#include "frmZorbel.h"
+#include "GameSettingsWindow.h"
+#include "MainWindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,14 +19,14 @@
 // windows from the menu and start games the way a player does.
 struct WindowFixture
 {
-    modDeclarations declarations;
+    GameState state;
     FakePlatform platform;
-    frmZorbel window{declarations, platform};
+    MainWindow window{state, platform};
 
     template <typename Control = QWidget>
     Control* control(const char* name, QObject* in = nullptr) const
     {
-        QObject* parent = in ? in : const_cast<frmZorbel*>(&window);
+        QObject* parent = in ? in : const_cast<MainWindow*>(&window);
         return parent->findChild<Control*>(QString::fromLatin1(name));
     }
 
@@ -34,10 +34,10 @@ struct WindowFixture
 
     void choose(const char* menuItem) const { control<QAction>(menuItem)->trigger(); }
 
-    frmGameSettings* settings() const { return window.findChild<frmGameSettings*>(); }
-    frmAbout* about() const { return window.findChild<frmAbout*>(); }
+    GameSettingsWindow* settings() const { return window.findChild<GameSettingsWindow*>(); }
+    AboutWindow* about() const { return window.findChild<AboutWindow*>(); }
 
-    frmGameSettings* openSettings() const
+    GameSettingsWindow* openSettings() const
     {
         choose("mnuStart");
         return settings();
@@ -47,7 +47,7 @@ struct WindowFixture
     // clicks OK.
     void startGame(const char* length = "opt60sec", const char* operation = "optAdd") const
     {
-        frmGameSettings* window = openSettings();
+        GameSettingsWindow* window = openSettings();
         control<QRadioButton>(length, window)->click();
         control<QRadioButton>(operation, window)->click();
         control<QPushButton>("cmdOK", window)->click();

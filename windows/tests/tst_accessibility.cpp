@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "Announcer.h"
+#include "HallOfFameWindow.h"
+#include "SoundSettingsWindow.h"
 #include "WindowFixture.h"
-#include "frmHallofFame.h"
-#include "frmSoundSet.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -57,26 +57,26 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<WindowFixture> m_game;
-    std::unique_ptr<frmHallofFame> m_fame;
+    std::unique_ptr<HallOfFameWindow> m_fame;
 };
 
 namespace {
 
-QAccessibleInterface* Accessible(QObject* object)
+QAccessibleInterface* accessibleOf(QObject* object)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
     Q_ASSERT(accessible);
     return accessible;
 }
 
-QString Name(QObject* object)
+QString nameOf(QObject* object)
 {
-    return Accessible(object)->text(QAccessible::Name);
+    return accessibleOf(object)->text(QAccessible::Name);
 }
 
-QString Description(QObject* object)
+QString descriptionOf(QObject* object)
 {
-    return Accessible(object)->text(QAccessible::Description);
+    return accessibleOf(object)->text(QAccessible::Description);
 }
 
 } // namespace
@@ -107,9 +107,9 @@ QWidget* tst_Accessibility::window(const QString& name)
     }
     if (name == QStringLiteral("frmSoundSet")) {
         m_game->choose("mnuSoundSet");
-        return m_game->window.findChild<frmSoundSet*>();
+        return m_game->window.findChild<SoundSettingsWindow*>();
     }
-    m_fame = std::make_unique<frmHallofFame>(m_game->window.drill());
+    m_fame = std::make_unique<HallOfFameWindow>(m_game->window.drill());
     return m_fame.get();
 }
 
@@ -211,9 +211,9 @@ void tst_Accessibility::controls()
     QVERIFY(top);
     auto* widget = top->objectName() == control ? top : top->findChild<QWidget*>(control);
     QVERIFY(widget);
-    QCOMPARE(int(Accessible(widget)->role()), role);
-    QCOMPARE(Name(widget), name);
-    QCOMPARE(Description(widget), description);
+    QCOMPARE(int(accessibleOf(widget)->role()), role);
+    QCOMPARE(nameOf(widget), name);
+    QCOMPARE(descriptionOf(widget), description);
 }
 
 void tst_Accessibility::everyControlIsNamedAndDescribed_data()
@@ -235,24 +235,24 @@ void tst_Accessibility::everyControlIsNamedAndDescribed()
     QFETCH(int, role);
     QWidget* top = this->window(window);
     QVERIFY(top);
-    QCOMPARE(int(Accessible(top)->role()), role);
-    QCOMPARE(Name(top), top->windowTitle());
+    QCOMPARE(int(accessibleOf(top)->role()), role);
+    QCOMPARE(nameOf(top), top->windowTitle());
     int reached = 0;
     for (QWidget* widget : top->findChildren<QWidget*>()) {
         const QByteArray what = widget->objectName().toLatin1();
         if (auto* label = qobject_cast<QLabel*>(widget))
-            QVERIFY2(Name(label) == label->text(), what);
+            QVERIFY2(nameOf(label) == label->text(), what);
         if (!(widget->focusPolicy() & Qt::TabFocus) || widget->isHidden() ||
             widget->window() != top)
             continue;
         ++reached;
-        QVERIFY2(!Name(widget).isEmpty(), what);
+        QVERIFY2(!nameOf(widget).isEmpty(), what);
         if (auto* frame = qobject_cast<QGroupBox*>(widget->parentWidget()))
-            QVERIFY2(Description(widget).isEmpty() && !frame->title().isEmpty(), what);
+            QVERIFY2(descriptionOf(widget).isEmpty() && !frame->title().isEmpty(), what);
         else
-            QVERIFY2(!Description(widget).isEmpty(), what);
+            QVERIFY2(!descriptionOf(widget).isEmpty(), what);
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            QVERIFY2(Name(button) == button->text().remove(u'&'), what);
+            QVERIFY2(nameOf(button) == button->text().remove(u'&'), what);
     }
     QVERIFY(reached > 0);
 }
@@ -278,7 +278,7 @@ void tst_Accessibility::menu()
     QObject* shown = menu == QStringLiteral("menuBar")
                          ? static_cast<QObject*>(m_game->window.menuBar())
                          : m_game->control<QMenu>("mnuGame");
-    QAccessibleInterface* accessible = Accessible(shown);
+    QAccessibleInterface* accessible = accessibleOf(shown);
     QStringList names;
     QStringList accelerators;
     for (int i = 0; i < accessible->childCount(); ++i) {
@@ -316,8 +316,8 @@ void tst_Accessibility::answerBoxDescribesEachProblem()
         QLineEdit* box = m_game->answerBox();
         QCOMPARE(box->objectName(),
                  division ? QStringLiteral("txtDivAns") : QStringLiteral("txtAnswer"));
-        QCOMPARE(Name(box), QStringLiteral("Answer"));
-        QTRY_COMPARE(Description(box), problem);
+        QCOMPARE(nameOf(box), QStringLiteral("Answer"));
+        QTRY_COMPARE(descriptionOf(box), problem);
         QTest::keyClicks(box, m_game->rightAnswer());
         QTest::keyClick(box, Qt::Key_Return);
     }
@@ -327,7 +327,7 @@ void tst_Accessibility::answerBoxDescribesEachProblem()
 void tst_Accessibility::startGame(const char* length, const char* operation, const char* from,
                                   const char* to)
 {
-    frmGameSettings* settings = m_game->openSettings();
+    GameSettingsWindow* settings = m_game->openSettings();
     QVERIFY(settings);
     m_game->control<QLineEdit>("txtRange1", settings)->setText(QString::fromLatin1(from));
     m_game->control<QLineEdit>("txtRange2", settings)->setText(QString::fromLatin1(to));
@@ -347,7 +347,7 @@ void tst_Accessibility::answer(const QString& text)
 void tst_Accessibility::runOut()
 {
     for (int tick = 0; tick < 3000 && m_game->window.display().countdownRunning(); ++tick)
-        m_game->window.drill().CountdownTick();
+        m_game->window.drill().countdownTick();
     QVERIFY(!m_game->window.display().countdownRunning());
 }
 
@@ -358,18 +358,18 @@ void tst_Accessibility::answerBoxDescribesWhereTheGameStands()
     const QString start = QStringLiteral("No game yet. To start one, choose Game, Start. In a "
                                          "game, F2 says the time and the score.");
     QLineEdit* box = m_game->control<QLineEdit>("txtAnswer");
-    QCOMPARE(Description(box), start);
+    QCOMPARE(descriptionOf(box), start);
     answer(QStringLiteral("0"));
-    QCOMPARE(Description(box), start);
+    QCOMPARE(descriptionOf(box), start);
 
     startGame("opt60sec", "optAdd", "1", "1");
-    QTRY_COMPARE(Description(box), QStringLiteral("1 plus 1"));
+    QTRY_COMPARE(descriptionOf(box), QStringLiteral("1 plus 1"));
     runOut();
-    QTRY_COMPARE(Description(box),
+    QTRY_COMPARE(descriptionOf(box),
                  QStringLiteral("Time is up. For a new game, choose Game, Start."));
 
     startGame("optPractice", "optMul", "2", "2");
-    QTRY_COMPARE(Description(box), QStringLiteral("2 times 2"));
+    QTRY_COMPARE(descriptionOf(box), QStringLiteral("2 times 2"));
 }
 
 void tst_Accessibility::announcesEachJudgementAndNextProblem_data()
@@ -454,7 +454,7 @@ void tst_Accessibility::countdownAnnouncesOnlyItsMilestones()
     QCOMPARE(messages, announced);
     const QStringList& log = m_game->platform.log;
     QVERIFY(log.indexOf(QStringLiteral("announced ") + announced.last()) <
-            log.indexOf(QStringLiteral("AddtoFame")));
+            log.indexOf(QStringLiteral("addToFame")));
 }
 
 void tst_Accessibility::statusKeySaysTimeAndCounters_data()
@@ -489,11 +489,11 @@ void tst_Accessibility::statusKeySaysTimeAndCounters()
         answer(QStringLiteral("0"));
     }
     for (int tick = 0; tick < ticks; ++tick)
-        m_game->window.drill().CountdownTick();
+        m_game->window.drill().countdownTick();
     QSignalSpy spy(&m_game->window.announcer(), &Announcer::announced);
     QLineEdit* box = m_game->answerBox();
     const QString typed = box->text();
-    QTest::keyClick(box, frmZorbel::SayStatusKey);
+    QTest::keyClick(box, MainWindow::SayStatusKey);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), said);
     QCOMPARE(box->text(), typed);
@@ -538,19 +538,19 @@ void tst_Accessibility::hallOfFameReadsEachPlaceByRank()
     QVERIFY(fame.open(QIODevice::WriteOnly));
     QCOMPARE(fame.write(file), file.size());
     fame.close();
-    auto* window = static_cast<frmHallofFame*>(this->window(QStringLiteral("frmHallofFame")));
-    QCOMPARE(Description(window), table60);
+    auto* window = static_cast<HallOfFameWindow*>(this->window(QStringLiteral("frmHallofFame")));
+    QCOMPARE(descriptionOf(window), table60);
     auto* announcer = window->findChild<Announcer*>();
     QVERIFY(announcer);
     QSignalSpy spy(announcer, &Announcer::announced);
     window->findChild<QRadioButton*>(QStringLiteral("opt120"))->click();
     if (!table120.isEmpty()) {
-        QCOMPARE(Description(window), table120);
+        QCOMPARE(descriptionOf(window), table120);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), table120);
     }
     window->findChild<QRadioButton*>(QStringLiteral("opt60"))->click();
-    QCOMPARE(Description(window), table60);
+    QCOMPARE(descriptionOf(window), table60);
     QCOMPARE(spy.last().at(0).toString(), table60);
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Application.h"
 #include "FameFile.h"
-#include "Zorbel.h"
-#include "frmGameSettings.h"
-#include "frmHallofFame.h"
-#include "frmSoundSet.h"
+#include "GameSettingsWindow.h"
+#include "HallOfFameWindow.h"
+#include "SoundSettingsWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,15 +26,15 @@
 
 // The application object as the rules of the game see it: its message box, its name prompt, its
 // random numbers, its wave playback and its Hall of Fame.
-class tst_Zorbel : public QObject
+class tst_Application : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void messageBox();
+    void showMessage();
     void rejectedRangeShowsTheMessageOverTheSettings();
-    void inputBox_data();
-    void inputBox();
+    void askText_data();
+    void askText();
     void randomNumbers();
     void playsTheSoundsLoadedAtStartUp();
     void hallOfFameFromTheMenu();
@@ -47,7 +47,7 @@ private slots:
 namespace {
 
 // Runs an action on the next modal window as soon as it is up; the caller then opens it.
-void WhenModal(const std::function<void(QWidget*)>& act)
+void whenModal(const std::function<void(QWidget*)>& act)
 {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
@@ -69,16 +69,16 @@ struct InEmptyFolder
     ~InEmptyFolder() { QDir::setCurrent(previous); }
 };
 
-bool WriteFame(const QStringList& firstNames)
+bool writeFame(const QStringList& firstNames)
 {
     FameFile::Tables tables;
     for (int rank = 0; rank < firstNames.size(); ++rank)
-        tables.Fame60[rank] = {firstNames[rank], QStringLiteral("Addition"), QStringLiteral("10")};
+        tables.fame60[rank] = {firstNames[rank], QStringLiteral("Addition"), QStringLiteral("10")};
     QString error;
-    return FameFile::Save(QStringLiteral("fame.dat"), tables, error);
+    return FameFile::save(QStringLiteral("fame.dat"), tables, error);
 }
 
-QString Name1(const QWidget* window)
+QString name1Text(const QWidget* window)
 {
     return window->findChild<QLabel*>(QStringLiteral("Name1"))->text();
 }
@@ -146,14 +146,14 @@ private:
 
 } // namespace
 
-void tst_Zorbel::messageBox()
+void tst_Application::showMessage()
 {
-    Zorbel zorbel;
+    Application application;
     QString title;
     QString text;
     QList<QAbstractButton*> buttons;
     bool modal = false;
-    WhenModal([&](QWidget* shown) {
+    whenModal([&](QWidget* shown) {
         auto* box = qobject_cast<QMessageBox*>(shown);
         QVERIFY(box);
         title = box->windowTitle();
@@ -164,26 +164,26 @@ void tst_Zorbel::messageBox()
         QCOMPARE(box->standardButtons(), QMessageBox::Ok);
         QTest::keyClick(box, Qt::Key_Return);
     });
-    zorbel.MsgBox(QStringLiteral("Incorrect Range Usage"));
+    application.showMessage(QStringLiteral("Incorrect Range Usage"));
     QCOMPARE(title, QStringLiteral("Zorbel 2"));
     QCOMPARE(text, QStringLiteral("Incorrect Range Usage"));
     QCOMPARE(buttons.size(), 1);
     QVERIFY(modal);
 }
 
-void tst_Zorbel::rejectedRangeShowsTheMessageOverTheSettings()
+void tst_Application::rejectedRangeShowsTheMessageOverTheSettings()
 {
-    Zorbel zorbel;
-    zorbel.window().show();
-    zorbel.window().findChild<QAction*>(QStringLiteral("mnuStart"))->trigger();
-    QPointer<frmGameSettings> settings = zorbel.window().findChild<frmGameSettings*>();
+    Application application;
+    application.window().show();
+    application.window().findChild<QAction*>(QStringLiteral("mnuStart"))->trigger();
+    QPointer<GameSettingsWindow> settings = application.window().findChild<GameSettingsWindow*>();
     QVERIFY(settings);
     auto* end = settings->findChild<QLineEdit*>(QStringLiteral("txtRange2"));
     end->selectAll();
     QTest::keyClicks(end, "16");
 
     QString text;
-    WhenModal([&](QWidget* shown) {
+    whenModal([&](QWidget* shown) {
         text = qobject_cast<QMessageBox*>(shown)->text();
         QTest::keyClick(shown, Qt::Key_Return);
     });
@@ -194,7 +194,7 @@ void tst_Zorbel::rejectedRangeShowsTheMessageOverTheSettings()
     QVERIFY(settings->isVisible());
 }
 
-void tst_Zorbel::inputBox_data()
+void tst_Application::askText_data()
 {
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<QString>("typed");
@@ -205,16 +205,16 @@ void tst_Zorbel::inputBox_data()
     QTest::newRow("Cancel") << false << "Ann" << QString();
 }
 
-void tst_Zorbel::inputBox()
+void tst_Application::askText()
 {
     QFETCH(bool, confirm);
     QFETCH(QString, typed);
     QFETCH(QString, result);
-    Zorbel zorbel;
+    Application application;
     QString title;
     QString prompt;
     QString shownDefault;
-    WhenModal([&](QWidget* shown) {
+    whenModal([&](QWidget* shown) {
         auto* dialog = qobject_cast<QInputDialog*>(shown);
         QVERIFY(dialog);
         title = dialog->windowTitle();
@@ -227,7 +227,7 @@ void tst_Zorbel::inputBox()
         else
             dialog->reject();
     });
-    const QString answer = zorbel.InputBox(
+    const QString answer = application.askText(
         QStringLiteral("Your name?"), QStringLiteral("Hall of Fame"), QStringLiteral("Player"));
     QCOMPARE(title, QStringLiteral("Hall of Fame"));
     QCOMPARE(prompt, QStringLiteral("Your name?"));
@@ -235,20 +235,20 @@ void tst_Zorbel::inputBox()
     QCOMPARE(answer, result);
 }
 
-void tst_Zorbel::randomNumbers()
+void tst_Application::randomNumbers()
 {
-    Zorbel zorbel;
-    zorbel.Randomize();
+    Application application;
+    application.seedRandom();
     QSet<double> seen;
     for (int draw = 0; draw < 1000; ++draw) {
-        const double r = zorbel.Rnd();
+        const double r = application.random();
         QVERIFY(r >= 0 && r < 1);
         seen << r;
     }
     QVERIFY(seen.size() > 990);
 }
 
-void tst_Zorbel::playsTheSoundsLoadedAtStartUp()
+void tst_Application::playsTheSoundsLoadedAtStartUp()
 {
     QTemporaryDir folder;
     const QString before = QDir::currentPath();
@@ -268,10 +268,10 @@ void tst_Zorbel::playsTheSoundsLoadedAtStartUp()
     // The samples, after the wave's header.
     const QByteArray samples = wave.readAll().sliced(44);
 
-    Zorbel zorbel;
-    Drill& drill = zorbel.window().drill();
-    drill.declarations().NextSound = drill.declarations().CorrectSound;
-    drill.PlaySound();
+    Application application;
+    Drill& drill = application.window().drill();
+    drill.state().nextSound = drill.state().correctSound;
+    drill.playSound();
     const auto played = [&device] {
         QFile output(device);
         return output.open(QIODevice::ReadOnly) ? output.readAll() : QByteArray();
@@ -279,46 +279,46 @@ void tst_Zorbel::playsTheSoundsLoadedAtStartUp()
     QTRY_VERIFY_WITH_TIMEOUT(played().contains(samples), 10000);
 
     QString message;
-    WhenModal([&](QWidget* shown) {
+    whenModal([&](QWidget* shown) {
         message = qobject_cast<QMessageBox*>(shown)->text();
         QTest::keyClick(shown, Qt::Key_Return);
     });
-    drill.declarations().NextSound = drill.declarations().IncorrectSound;
-    drill.PlaySound();
+    drill.state().nextSound = drill.state().incorrectSound;
+    drill.playSound();
     QCOMPARE(message, QStringLiteral("Error!"));
     QVERIFY(QDir::setCurrent(before));
 }
 
-void tst_Zorbel::hallOfFameFromTheMenu()
+void tst_Application::hallOfFameFromTheMenu()
 {
     InEmptyFolder here;
-    QVERIFY(WriteFame({"Ann"}));
-    Zorbel zorbel;
-    zorbel.window().show();
-    QAction* menu = zorbel.window().findChild<QAction*>(QStringLiteral("mnuHallofFame"));
+    QVERIFY(writeFame({"Ann"}));
+    Application application;
+    application.window().show();
+    QAction* menu = application.window().findChild<QAction*>(QStringLiteral("mnuHallofFame"));
 
     menu->trigger();
-    QPointer<frmHallofFame> shown = zorbel.window().findChild<frmHallofFame*>();
+    QPointer<HallOfFameWindow> shown = application.window().findChild<HallOfFameWindow*>();
     QVERIFY(shown);
     QVERIFY(shown->isVisible());
-    QCOMPARE(Name1(shown), QStringLiteral("Ann"));
+    QCOMPARE(name1Text(shown), QStringLiteral("Ann"));
 
     // Shown again while open: the same window, still showing what it held.
-    QVERIFY(WriteFame({"Bob"}));
+    QVERIFY(writeFame({"Bob"}));
     menu->trigger();
-    QCOMPARE(zorbel.window().findChildren<frmHallofFame*>().size(), 1);
-    QCOMPARE(zorbel.window().findChild<frmHallofFame*>(), shown.data());
-    QCOMPARE(Name1(shown), QStringLiteral("Ann"));
+    QCOMPARE(application.window().findChildren<HallOfFameWindow*>().size(), 1);
+    QCOMPARE(application.window().findChild<HallOfFameWindow*>(), shown.data());
+    QCOMPARE(name1Text(shown), QStringLiteral("Ann"));
 
     shown->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
     QTRY_VERIFY(shown.isNull());
     menu->trigger();
-    shown = zorbel.window().findChild<frmHallofFame*>();
+    shown = application.window().findChild<HallOfFameWindow*>();
     QVERIFY(shown);
-    QCOMPARE(Name1(shown), QStringLiteral("Bob"));
+    QCOMPARE(name1Text(shown), QStringLiteral("Bob"));
 }
 
-void tst_Zorbel::endOfATimedGame_data()
+void tst_Application::endOfATimedGame_data()
 {
     QTest::addColumn<bool>("openBefore");
     QTest::newRow("window closed") << false;
@@ -327,19 +327,21 @@ void tst_Zorbel::endOfATimedGame_data()
 
 // One right answer in a 60-second game, then the last tenths tick away on the real timer: the
 // name prompt comes, the entry is saved, and the Hall of Fame window is shown.
-void tst_Zorbel::endOfATimedGame()
+void tst_Application::endOfATimedGame()
 {
     QFETCH(bool, openBefore);
     InEmptyFolder here;
-    Zorbel zorbel;
-    frmZorbel& main = zorbel.window();
+    Application application;
+    MainWindow& main = application.window();
     main.show();
     if (openBefore)
         main.findChild<QAction*>(QStringLiteral("mnuHallofFame"))->trigger();
-    QPointer<frmHallofFame> before = main.findChild<frmHallofFame*>();
+    QPointer<HallOfFameWindow> before = main.findChild<HallOfFameWindow*>();
 
     main.findChild<QAction*>(QStringLiteral("mnuStart"))->trigger();
-    main.findChild<frmGameSettings*>()->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    main.findChild<GameSettingsWindow*>()
+        ->findChild<QPushButton*>(QStringLiteral("cmdOK"))
+        ->click();
     GameDisplay& display = main.display();
     using Field = GameDisplay::Field;
     const int sum = display.text(Field::Num1).toInt() + display.text(Field::Num2).toInt();
@@ -350,11 +352,11 @@ void tst_Zorbel::endOfATimedGame()
 
     QString prompt;
     bool windowBeforeName = false;
-    WhenModal([&](QWidget* shown) {
+    whenModal([&](QWidget* shown) {
         auto* dialog = qobject_cast<QInputDialog*>(shown);
         QVERIFY(dialog);
         prompt = dialog->windowTitle() + u'|' + dialog->textValue();
-        windowBeforeName = main.findChild<frmHallofFame*>() != before.data();
+        windowBeforeName = main.findChild<HallOfFameWindow*>() != before.data();
         dialog->setTextValue(QStringLiteral("Tester"));
         dialog->accept();
     });
@@ -365,20 +367,20 @@ void tst_Zorbel::endOfATimedGame()
     QVERIFY(!windowBeforeName);
     QCOMPARE(display.text(Field::Counter), QStringLiteral("0.0"));
     FameFile::Tables expected;
-    expected.Fame60[0] = {"Tester", "Addition", "100"};
-    QCOMPARE(FameFile::Load(QStringLiteral("fame.dat")), expected);
+    expected.fame60[0] = {"Tester", "Addition", "100"};
+    QCOMPARE(FameFile::load(QStringLiteral("fame.dat")), expected);
 
-    auto* shown = main.findChild<frmHallofFame*>();
+    auto* shown = main.findChild<HallOfFameWindow*>();
     QVERIFY(shown);
     QVERIFY(shown->isVisible());
     QCOMPARE(shown == before.data(), openBefore);
     // A window that was open comes to the front unchanged; its option shows the new entry.
-    QCOMPARE(Name1(shown), openBefore ? QStringLiteral("None") : QStringLiteral("Tester"));
+    QCOMPARE(name1Text(shown), openBefore ? QStringLiteral("None") : QStringLiteral("Tester"));
     QTest::mouseClick(shown->findChild<QRadioButton*>(QStringLiteral("opt60")), Qt::LeftButton);
-    QCOMPARE(Name1(shown), QStringLiteral("Tester"));
+    QCOMPARE(name1Text(shown), QStringLiteral("Tester"));
 }
 
-void tst_Zorbel::messageOpenAcrossTheLastTick_data()
+void tst_Application::messageOpenAcrossTheLastTick_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QStringList>("modals");
@@ -396,7 +398,7 @@ void tst_Zorbel::messageOpenAcrossTheLastTick_data()
 
 // A timed game at its last tenths while a handler shows a message: the timer's ticks that come
 // while it is open wait until the handler is through, then end the game, once.
-void tst_Zorbel::messageOpenAcrossTheLastTick()
+void tst_Application::messageOpenAcrossTheLastTick()
 {
     QFETCH(QString, step);
     QFETCH(QStringList, modals);
@@ -406,14 +408,16 @@ void tst_Zorbel::messageOpenAcrossTheLastTick()
         QVERIFY(QDir().mkdir(QStringLiteral("soundset.dat")));
     if (step == QStringLiteral("fame"))
         QVERIFY(QDir().mkdir(QStringLiteral("fame.dat")));
-    Zorbel zorbel;
-    frmZorbel& main = zorbel.window();
+    Application application;
+    MainWindow& main = application.window();
     main.show();
     auto menu = [&main](const char* item) {
         main.findChild<QAction*>(QString::fromLatin1(item))->trigger();
     };
     menu("mnuStart");
-    main.findChild<frmGameSettings*>()->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    main.findChild<GameSettingsWindow*>()
+        ->findChild<QPushButton*>(QStringLiteral("cmdOK"))
+        ->click();
     GameDisplay& display = main.display();
     using Field = GameDisplay::Field;
     QVERIFY(display.countdownRunning());
@@ -421,26 +425,26 @@ void tst_Zorbel::messageOpenAcrossTheLastTick()
     QPushButton* button = nullptr;
     if (step == QStringLiteral("range")) {
         menu("mnuStart");
-        auto* settings = main.findChild<frmGameSettings*>();
+        auto* settings = main.findChild<GameSettingsWindow*>();
         auto* end = settings->findChild<QLineEdit*>(QStringLiteral("txtRange2"));
         end->selectAll();
         QTest::keyClicks(end, "16");
         button = settings->findChild<QPushButton*>(QStringLiteral("cmdOK"));
     } else if (step == QStringLiteral("sound")) {
         menu("mnuSoundSet");
-        auto* sounds = main.findChild<frmSoundSet*>();
+        auto* sounds = main.findChild<SoundSettingsWindow*>();
         sounds->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->setChecked(true);
         sounds->findChild<QLineEdit*>(QStringLiteral("txtBad"))->setText("no-such.wav");
         button = sounds->findChild<QPushButton*>(QStringLiteral("cmdDone"));
     } else {
         menu("mnuHallofFame");
-        button =
-            main.findChild<frmHallofFame*>()->findChild<QPushButton*>(QStringLiteral("cmdClear"));
+        button = main.findChild<HallOfFameWindow*>()->findChild<QPushButton*>(
+            QStringLiteral("cmdClear"));
     }
 
     ModalWatch watch([&] {
         for (int tick = 0; tick < 5; ++tick)
-            main.drill().CountdownTick();
+            main.drill().countdownTick();
         watch.log << QStringLiteral("counter ") + display.text(Field::Counter);
     });
     display.setText(Field::Counter, QStringLiteral("0.3"));
@@ -449,8 +453,9 @@ void tst_Zorbel::messageOpenAcrossTheLastTick()
     QCOMPARE(watch.log.join(u'|'), modals.join(u'|'));
     QCOMPARE(display.text(Field::Counter), QStringLiteral("0.0"));
     QVERIFY(!display.countdownRunning());
-    QTRY_VERIFY(main.findChild<frmHallofFame*>() && main.findChild<frmHallofFame*>()->isVisible());
+    QTRY_VERIFY(main.findChild<HallOfFameWindow*>() &&
+                main.findChild<HallOfFameWindow*>()->isVisible());
 }
 
-QTEST_MAIN(tst_Zorbel)
-#include "tst_zorbel.moc"
+QTEST_MAIN(tst_Application)
+#include "tst_application.moc"

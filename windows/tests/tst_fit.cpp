@@ -2,8 +2,8 @@
 
 #include "FameFile.h"
 #include "FittingLabel.h"
+#include "HallOfFameWindow.h"
 #include "WindowFixture.h"
-#include "frmHallofFame.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -34,7 +34,7 @@ namespace {
 using Field = GameDisplay::Field;
 
 // The part of a label that its text inks, in device pixels: the label alone, drawn over nothing.
-QRect Ink(QWidget* label)
+QRect inkOf(QWidget* label)
 {
     const qreal ratio = label->devicePixelRatioF();
     QImage image(label->size() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -49,7 +49,7 @@ QRect Ink(QWidget* label)
     return ink;
 }
 
-bool Fits(const QFont& font, const QString& text, const QLabel* label)
+bool fits(const QFont& font, const QString& text, const QLabel* label)
 {
     const QFontMetricsF metrics(font, label);
     const QRectF ink = metrics.boundingRect(text);
@@ -60,20 +60,19 @@ bool Fits(const QFont& font, const QString& text, const QLabel* label)
 
 // The numbers the problem table can put in each place, over the widest range a game accepts:
 // every accepted range draws from part of it.
-QStringList Drawn(const QString& symbol, bool first)
+QStringList drawnOf(const QString& symbol, bool first)
 {
-    modDeclarations declarations;
+    GameState state;
     GameDisplay display;
     FakePlatform platform;
-    Drill drill(declarations, display, platform);
+    Drill drill(state, display, platform);
     display.setText(Field::OperationSymbol, symbol);
-    declarations.RangeStart = LowestRangeStart;
-    declarations.RangeEnd = HighestRangeEnd;
-    drill.NumberGeneration();
+    state.rangeStart = LowestRangeStart;
+    state.rangeEnd = HighestRangeEnd;
+    drill.numberGeneration();
     std::set<int> numbers;
-    for (int row = 1; row <= declarations.ProblemCount; ++row)
-        numbers.insert(first ? declarations.Problems[row].first
-                             : declarations.Problems[row].second);
+    for (int row = 1; row <= state.problemCount; ++row)
+        numbers.insert(first ? state.problems[row].first : state.problems[row].second);
     QStringList texts;
     for (int number : numbers)
         texts << QString::number(number);
@@ -93,16 +92,16 @@ void tst_Fit::everyTextIsShownWhole_data()
     QStringList firsts;
     QStringList seconds;
     for (const char* symbol : {"+", "-", "X"}) {
-        firsts << Drawn(QString::fromLatin1(symbol), true);
-        seconds << Drawn(QString::fromLatin1(symbol), false);
+        firsts << drawnOf(QString::fromLatin1(symbol), true);
+        seconds << drawnOf(QString::fromLatin1(symbol), false);
     }
     firsts.removeDuplicates();
     seconds.removeDuplicates();
     row("lblNum1", Field::Num1, firsts);
     row("lblNum2", Field::Num2, seconds);
     row("lblOper", Field::OperationSymbol, {"+", "-", "X", "/"});
-    row("lblDivNum1", Field::DivNum1, Drawn(QStringLiteral("/"), true));
-    row("lblDivNum2", Field::DivNum2, Drawn(QStringLiteral("/"), false));
+    row("lblDivNum1", Field::DivNum1, drawnOf(QStringLiteral("/"), true));
+    row("lblDivNum2", Field::DivNum2, drawnOf(QStringLiteral("/"), false));
     row("lblCounter", Field::Counter, {"00.0", "60", "120", "300", "299.9", "199.9", "0.0", "--"});
     row("lblSeconds", Field::LengthLabel, {"SECONDS", "PRACTICE"});
     const QStringList counts = {"0", "9", "100", "9999", "32767"};
@@ -139,8 +138,8 @@ void tst_Fit::everyTextIsShownWhole()
         const QByteArray what = label.toLatin1() + " showing \"" + text.toLatin1() + '"';
         QCOMPARE(shownIn->text(), text);
         const QFont font = shownIn->shownFont();
-        QVERIFY2(Fits(font, text, shownIn), what);
-        if (Fits(own, text, shownIn)) {
+        QVERIFY2(fits(font, text, shownIn), what);
+        if (fits(own, text, shownIn)) {
             QVERIFY2(font == own, what);
         } else {
             ++shrunk;
@@ -149,12 +148,12 @@ void tst_Fit::everyTextIsShownWhole()
             QVERIFY2(font.pointSizeF() < own.pointSizeF(), what);
             QFont larger = font;
             larger.setPointSizeF(font.pointSizeF() + 0.25);
-            QVERIFY2(!Fits(larger, text, shownIn), what);
+            QVERIFY2(!fits(larger, text, shownIn), what);
         }
 
         // On the screen: nothing of the text at the edge where it would be cut off, and it
         // stands where its alignment puts it.
-        const QRect ink = Ink(shownIn);
+        const QRect ink = inkOf(shownIn);
         const QByteArray where = what + " inks " + QByteArray::number(ink.left()) + " to " +
                                  QByteArray::number(ink.right()) + " of " +
                                  QByteArray::number(width);
@@ -180,13 +179,13 @@ void tst_Fit::longHallOfFameEntriesStayInTheirRows()
     const QString operation = QStringLiteral("Multiplication");
     const QString score = QStringLiteral("1234567890123456789");
     FameFile::Tables tables;
-    tables.Fame60[0] = {name, operation, score};
-    tables.Fame60[1] = {QStringLiteral("Ann"), QStringLiteral("Addition"), QStringLiteral("9")};
+    tables.fame60[0] = {name, operation, score};
+    tables.fame60[1] = {QStringLiteral("Ann"), QStringLiteral("Addition"), QStringLiteral("9")};
     QString error;
-    QVERIFY(FameFile::Save(QStringLiteral("fame.dat"), tables, error));
+    QVERIFY(FameFile::save(QStringLiteral("fame.dat"), tables, error));
 
     WindowFixture game;
-    frmHallofFame window(game.window.drill());
+    HallOfFameWindow window(game.window.drill());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const int rowPitch = 240 / 15;
@@ -196,7 +195,7 @@ void tst_Fit::longHallOfFameEntriesStayInTheirRows()
         QCOMPARE(label->text(), text);
         QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(text) > label->width(), column);
         const qreal ratio = label->devicePixelRatioF();
-        const QRect ink = Ink(label);
+        const QRect ink = inkOf(label);
         QVERIFY2(!ink.isEmpty(), column);
         QVERIFY2(ink.bottom() < rowPitch * ratio, column);
         QVERIFY2(ink.right() >= qRound(label->width() * ratio) - qCeil(2 * ratio), column);

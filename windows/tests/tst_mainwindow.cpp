@@ -80,7 +80,7 @@ void tst_MainWindow::startUp()
 void tst_MainWindow::startUpSeedsTheGeneratorAndLeavesTheTimerOff()
 {
     WindowFixture game;
-    QCOMPARE(game.platform.log, QStringList{"Randomize"});
+    QCOMPARE(game.platform.log, QStringList{"seedRandom"});
     auto* timer = game.control<QTimer>("Timer1");
     QVERIFY(timer);
     QVERIFY(!timer->isActive());
@@ -234,7 +234,7 @@ void tst_MainWindow::focusIsInTheShownBoxAfterOk()
     WindowFixture game;
     game.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&game.window));
-    frmGameSettings* settings = game.openSettings();
+    GameSettingsWindow* settings = game.openSettings();
     QVERIFY(QTest::qWaitForWindowActive(settings));
     game.control<QRadioButton>(qPrintable(operation), settings)->click();
     game.control<QPushButton>("cmdOK", settings)->click();
@@ -267,7 +267,7 @@ void tst_MainWindow::timerRunsExactlyWhileTheCountdownRuns()
     game.window.display().setText(Field::Counter, QStringLiteral("0.1"));
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
     QCOMPARE(game.text("lblCounter"), QStringLiteral("0.0"));
-    QCOMPARE(game.platform.log.mid(1), QStringList({"AddtoFame", "ShowHallofFame"}));
+    QCOMPARE(game.platform.log.mid(1), QStringList({"addToFame", "showHallOfFame"}));
 }
 
 void tst_MainWindow::programEnds_data()

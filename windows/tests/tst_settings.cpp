@@ -42,7 +42,7 @@ namespace {
 const QStringList Options = {"opt60sec", "opt120sec", "opt300sec", "optPractice",
                              "optAdd",   "optSub",    "optMul",    "optDiv"};
 
-QStringList Chosen(const WindowFixture& game, QWidget* window)
+QStringList chosen(const WindowFixture& game, QWidget* window)
 {
     QStringList chosen;
     for (const QString& name : Options)
@@ -51,13 +51,13 @@ QStringList Chosen(const WindowFixture& game, QWidget* window)
     return chosen;
 }
 
-QString Range(const WindowFixture& game, QWidget* window)
+QString rangeOf(const WindowFixture& game, QWidget* window)
 {
     return game.control<QLineEdit>("txtRange1", window)->text() + u'|' +
            game.control<QLineEdit>("txtRange2", window)->text();
 }
 
-void TypeRange(const WindowFixture& game, QWidget* window, const QString& from, const QString& to)
+void typeRange(const WindowFixture& game, QWidget* window, const QString& from, const QString& to)
 {
     for (auto [name, text] : {std::pair{"txtRange1", from}, std::pair{"txtRange2", to}}) {
         auto* box = game.control<QLineEdit>(name, window);
@@ -71,17 +71,17 @@ void TypeRange(const WindowFixture& game, QWidget* window, const QString& from, 
 void tst_Settings::defaults()
 {
     WindowFixture game;
-    frmGameSettings* window = game.openSettings();
+    GameSettingsWindow* window = game.openSettings();
     QVERIFY(window);
     QVERIFY(window->isVisible());
-    QCOMPARE(Chosen(game, window), QStringList({"opt60sec", "optAdd"}));
-    QCOMPARE(Range(game, window), QStringLiteral("0|9"));
+    QCOMPARE(chosen(game, window), QStringList({"opt60sec", "optAdd"}));
+    QCOMPARE(rangeOf(game, window), QStringLiteral("0|9"));
 }
 
 void tst_Settings::toolTips()
 {
     WindowFixture game;
-    frmGameSettings* window = game.openSettings();
+    GameSettingsWindow* window = game.openSettings();
     QStringList tipped;
     for (QWidget* widget : window->findChildren<QWidget*>())
         if (!widget->toolTip().isEmpty()) {
@@ -96,7 +96,7 @@ void tst_Settings::toolTips()
 void tst_Settings::tabOrder()
 {
     WindowFixture game;
-    frmGameSettings* window = game.openSettings();
+    GameSettingsWindow* window = game.openSettings();
     QStringList chain;
     for (QWidget* widget = window->nextInFocusChain(); widget != window;
          widget = widget->nextInFocusChain())
@@ -128,7 +128,7 @@ void tst_Settings::rangeBoxesTakeTwoCharacters()
 void tst_Settings::okWithTheDefaultsStartsAGame()
 {
     WindowFixture game;
-    QPointer<frmGameSettings> window = game.openSettings();
+    QPointer<GameSettingsWindow> window = game.openSettings();
     game.control<QPushButton>("cmdOK", window)->click();
     QTRY_VERIFY(window.isNull());
     QCOMPARE(game.text("lblSetOper"), QStringLiteral("Addition"));
@@ -172,8 +172,8 @@ void tst_Settings::choicesReachTheGame()
     QFETCH(QString, lengthLabel);
     QFETCH(QString, settingsOperation);
     WindowFixture game;
-    frmGameSettings* window = game.openSettings();
-    TypeRange(game, window, QStringLiteral("2"), QStringLiteral("12"));
+    GameSettingsWindow* window = game.openSettings();
+    typeRange(game, window, QStringLiteral("2"), QStringLiteral("12"));
     game.startGame(qPrintable(length), qPrintable(operation));
     QCOMPARE(game.text("lblCounter"), counter);
     QCOMPARE(game.text("lblSeconds"), lengthLabel);
@@ -192,10 +192,10 @@ void tst_Settings::closingThenReopeningShowsTheDefaults()
 {
     QFETCH(bool, cancel);
     WindowFixture game;
-    QPointer<frmGameSettings> window = game.openSettings();
+    QPointer<GameSettingsWindow> window = game.openSettings();
     game.control<QRadioButton>("optDiv", window)->click();
     game.control<QRadioButton>("opt300sec", window)->click();
-    TypeRange(game, window, QStringLiteral("3"), QStringLiteral("5"));
+    typeRange(game, window, QStringLiteral("3"), QStringLiteral("5"));
     if (cancel)
         game.control<QPushButton>("cmdCancel", window)->click();
     else
@@ -204,8 +204,8 @@ void tst_Settings::closingThenReopeningShowsTheDefaults()
     QCOMPARE(game.text("lblSetOper"), QStringLiteral("Thanks for downloading"));
 
     window = game.openSettings();
-    QCOMPARE(Chosen(game, window), QStringList({"opt60sec", "optAdd"}));
-    QCOMPARE(Range(game, window), QStringLiteral("0|9"));
+    QCOMPARE(chosen(game, window), QStringList({"opt60sec", "optAdd"}));
+    QCOMPARE(rangeOf(game, window), QStringLiteral("0|9"));
 }
 
 void tst_Settings::rejectedRangeKeepsTheWindowOpen_data()
@@ -223,17 +223,17 @@ void tst_Settings::rejectedRangeKeepsTheWindowOpen()
     QFETCH(QString, from);
     QFETCH(QString, to);
     WindowFixture game;
-    QPointer<frmGameSettings> window = game.openSettings();
+    QPointer<GameSettingsWindow> window = game.openSettings();
     game.control<QRadioButton>("optSub", window)->click();
-    TypeRange(game, window, from, to);
+    typeRange(game, window, from, to);
     game.control<QPushButton>("cmdOK", window)->click();
     QCOMPARE(game.platform.messages, QStringList{"Incorrect Range Usage"});
 
     QTest::qWait(0);
     QVERIFY(!window.isNull());
     QVERIFY(window->isVisible());
-    QCOMPARE(Chosen(game, window), QStringList({"opt60sec", "optSub"}));
-    QCOMPARE(Range(game, window), from + u'|' + to);
+    QCOMPARE(chosen(game, window), QStringList({"opt60sec", "optSub"}));
+    QCOMPARE(rangeOf(game, window), from + u'|' + to);
     QCOMPARE(game.text("lblSetRange"), QStringLiteral("Zorbel 2"));
     QCOMPARE(game.text("lblCounter"), QStringLiteral("00.0"));
 }
@@ -241,17 +241,17 @@ void tst_Settings::rejectedRangeKeepsTheWindowOpen()
 void tst_Settings::showingAnOpenWindowKeepsWhatItHolds()
 {
     WindowFixture game;
-    frmGameSettings* window = game.openSettings();
+    GameSettingsWindow* window = game.openSettings();
     game.control<QRadioButton>("optMul", window)->click();
     QCOMPARE(game.openSettings(), window);
-    QCOMPARE(game.window.findChildren<frmGameSettings*>().size(), 1);
-    QCOMPARE(Chosen(game, window), QStringList({"opt60sec", "optMul"}));
+    QCOMPARE(game.window.findChildren<GameSettingsWindow*>().size(), 1);
+    QCOMPARE(chosen(game, window), QStringList({"opt60sec", "optMul"}));
 
     game.choose("mnuAbout");
-    frmAbout* about = game.about();
+    AboutWindow* about = game.about();
     game.choose("mnuAbout");
     QCOMPARE(game.about(), about);
-    QCOMPARE(game.window.findChildren<frmAbout*>().size(), 1);
+    QCOMPARE(game.window.findChildren<AboutWindow*>().size(), 1);
 }
 
 void tst_Settings::keysCloseNoWindow_data()
@@ -370,10 +370,10 @@ void tst_Settings::optionsChosenThroughTheToggleAction()
     QFETCH(QString, counter);
     QFETCH(QString, settingsOperation);
     WindowFixture game;
-    frmGameSettings* window = game.openSettings();
+    GameSettingsWindow* window = game.openSettings();
     for (const QString& name : toggled) {
         auto* option = game.control<QRadioButton>(qPrintable(name), window);
-        QVERIFY(Toggle(option));
+        QVERIFY(toggle(option));
         QVERIFY(option->isChecked());
     }
     game.control<QPushButton>("cmdOK", window)->click();
@@ -389,7 +389,7 @@ void tst_Settings::timedGameCountsDownWhileTheWindowIsOpen()
     game.startGame();
     QCOMPARE(game.text("lblCounter"), QStringLiteral("60"));
     QTRY_VERIFY(!game.settings());
-    QPointer<frmGameSettings> window = game.openSettings();
+    QPointer<GameSettingsWindow> window = game.openSettings();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTRY_VERIFY(game.text("lblCounter").toDouble() <= 59.7);
     QVERIFY(window);
@@ -401,7 +401,7 @@ void tst_Settings::aboutButtonClosesIt()
 {
     WindowFixture game;
     game.choose("mnuAbout");
-    QPointer<frmAbout> about = game.about();
+    QPointer<AboutWindow> about = game.about();
     QVERIFY(about);
     QVERIFY(about->isVisible());
     QStringList focusTaking;

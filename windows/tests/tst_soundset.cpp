@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "GameSounds.h"
+#include "SoundSettingsWindow.h"
 #include "WindowFixture.h"
-#include "frmSoundSet.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,7 +29,10 @@ private slots:
 
 private:
     void writeFile(const QByteArray& bytes);
-    frmSoundSet* soundSet() const { return m_game->window.findChild<frmSoundSet*>(); }
+    SoundSettingsWindow* soundSet() const
+    {
+        return m_game->window.findChild<SoundSettingsWindow*>();
+    }
     QString shownCorrect() const
     {
         return soundSet()->findChild<QLineEdit*>(QStringLiteral("txtCorrect"))->text();
@@ -59,12 +62,12 @@ void tst_SoundSet::startUpLoadsTheSoundsThroughAHiddenWindow_data()
     QTest::addColumn<QString>("onOff");
     QTest::addColumn<QString>("correct");
     QTest::addColumn<QString>("perfect");
-    const SoundSettings game = GameSounds::Defaults(GameSounds::Folder());
+    const SoundSettings game = GameSounds::defaults(GameSounds::folder());
     QTest::newRow("saved") << QByteArray("On\r\nright.wav\r\nwrong.wav\r\nb\r\no\r\nall.wav\r\n")
                            << "On"
                            << "right.wav"
                            << "all.wav";
-    QTest::newRow("first run") << QByteArray() << "Off" << game.CorrectSound << game.Sound100;
+    QTest::newRow("first run") << QByteArray() << "Off" << game.correctSound << game.sound100;
 }
 
 void tst_SoundSet::startUpLoadsTheSoundsThroughAHiddenWindow()
@@ -77,9 +80,9 @@ void tst_SoundSet::startUpLoadsTheSoundsThroughAHiddenWindow()
         writeFile(file);
     m_game = std::make_unique<WindowFixture>();
 
-    QCOMPARE(m_game->declarations.SoundOnOff, onOff);
-    QCOMPARE(m_game->declarations.CorrectSound, correct);
-    QCOMPARE(m_game->declarations.Sound100, perfect);
+    QCOMPARE(m_game->state.soundOnOff, onOff);
+    QCOMPARE(m_game->state.correctSound, correct);
+    QCOMPARE(m_game->state.sound100, perfect);
     QVERIFY(soundSet());
     QVERIFY(soundSet()->isHidden());
 }
@@ -88,7 +91,7 @@ void tst_SoundSet::menuShowsTheWindowWithWhatItHolds()
 {
     writeFile("On\r\nright.wav\r\n");
     m_game = std::make_unique<WindowFixture>();
-    const QPointer<frmSoundSet> hidden = soundSet();
+    const QPointer<SoundSettingsWindow> hidden = soundSet();
     writeFile("Off\r\nchanged.wav\r\n");
 
     m_game->choose("mnuSoundSet");
@@ -96,7 +99,7 @@ void tst_SoundSet::menuShowsTheWindowWithWhatItHolds()
     QVERIFY(soundSet()->isVisible());
     QCOMPARE(shownCorrect(), QStringLiteral("right.wav"));
     m_game->choose("mnuSoundSet");
-    QCOMPARE(m_game->window.findChildren<frmSoundSet*>().size(), 1);
+    QCOMPARE(m_game->window.findChildren<SoundSettingsWindow*>().size(), 1);
 }
 
 void tst_SoundSet::afterDoneOrCancelTheMenuReadsTheFileAgain_data()
@@ -112,7 +115,7 @@ void tst_SoundSet::afterDoneOrCancelTheMenuReadsTheFileAgain()
     writeFile("On\r\nright.wav\r\n");
     m_game = std::make_unique<WindowFixture>();
     m_game->choose("mnuSoundSet");
-    const QPointer<frmSoundSet> first = soundSet();
+    const QPointer<SoundSettingsWindow> first = soundSet();
     first->findChild<QPushButton*>(button)->click();
     QTRY_VERIFY(first.isNull());
 
