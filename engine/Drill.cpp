@@ -231,8 +231,7 @@ void Drill::countdownTick()
     setText(Field::Counter, counter);
     if (strict(Field::Counter) == 0) {
         m_display.setCountdownRunning(false);
-        m_platform.addToFame();
-        m_platform.showHallOfFame();
+        emit timedGameEnded();
     }
 }
 

@@ -7,13 +7,17 @@
 #include "GameState.h"
 #include "Platform.h"
 
+#include <QObject>
+
 #include <functional>
 
 // The rules of the game: starting a game, the problem table, judging answers, the countdown and
-// the sound requests. It works on the shared state and on the texts on display, and meets the
-// outside world only through the platform.
-class Drill
+// the sound requests. It works on the shared state and on the texts on display, meets the outside
+// world only through the platform, and reports the end of a timed game to whoever acts on it.
+class Drill : public QObject
 {
+    Q_OBJECT
+
 public:
     static constexpr int EnterKey = 13;
 
@@ -47,6 +51,11 @@ public:
     GameState& state() { return m_state; }
     GameDisplay& display() { return m_display; }
     Platform& platform() { return m_platform; }
+
+signals:
+    // The countdown of a timed game has reached 0.0 and stopped. The program rates the game and
+    // offers a place in the Hall of Fame, then shows the Hall of Fame window, in that order.
+    void timedGameEnded();
 
 private:
     using Field = GameDisplay::Field;

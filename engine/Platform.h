@@ -4,9 +4,9 @@
 
 #include <QString>
 
-// Everything the rules of the game need from the world around them: the message box, the name
-// prompt, wave playback, the random generator, and what follows the end of a timed game. The
-// program implements it with windows, SDL and a clock-seeded generator; tests with a fake.
+// The services the rules of the game need from the world around them: the message box, the name
+// prompt, wave playback and the random generator. The program implements it with windows, SDL and
+// a clock-seeded generator; tests with a fake.
 class Platform
 {
 public:
@@ -23,8 +23,4 @@ public:
     virtual void seedRandom() = 0;
     // A random number in [0, 1).
     virtual double random() = 0;
-    // The end of a timed game: rate it and offer a place in the Hall of Fame.
-    virtual void addToFame() = 0;
-    // Shows the Hall of Fame window, modeless.
-    virtual void showHallOfFame() = 0;
 };

@@ -82,7 +82,7 @@ struct Game : ScriptedPlayer
     explicit Game(const QString& folder) : previousFolder(QDir::currentPath())
     {
         QDir::setCurrent(folder);
-        platform.onAddToFame = [this] { fame.addToFame(); };
+        platform.onTimedGameEnded = [this] { fame.addToFame(); };
     }
     ~Game() { QDir::setCurrent(previousFolder); }
 
@@ -100,7 +100,7 @@ struct Game : ScriptedPlayer
         for (int tick = 0; tick < 600; ++tick)
             drill.countdownTick();
         QCOMPARE(text(Field::Score), QStringLiteral("640"));
-        QVERIFY(platform.log.endsWith(QStringLiteral("showHallOfFame")));
+        QVERIFY(platform.log.contains(QStringLiteral("timedGameEnded")));
     }
 
     // Opens the sound settings window, sets the switch and clicks Done; the window closes.

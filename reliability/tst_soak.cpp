@@ -111,7 +111,7 @@ struct Player : ScriptedPlayer
         while (display.countdownRunning() && ticked++ < ticks)
             drill.countdownTick();
         if (text(Field::Counter) != QStringLiteral("0.0") || ticked != ticks ||
-            platform.log.filter(QStringLiteral("addToFame")).size() != 1) {
+            platform.log.filter(QStringLiteral("timedGameEnded")).size() != 1) {
             failure =
                 QStringLiteral("ended at %1 after %2 ticks").arg(text(Field::Counter)).arg(ticked);
             return false;

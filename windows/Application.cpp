@@ -2,9 +2,7 @@
 
 #include "Application.h"
 
-#include "Controls.h"
 #include "HallOfFame.h"
-#include "HallOfFameWindow.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -43,7 +41,15 @@ private:
 
 } // namespace
 
-Application::Application() : m_mainWindow(m_state, *this) {}
+Application::Application() : m_mainWindow(m_state, *this)
+{
+    // The end of a timed game: first its rating and the offer of a place in the Hall of Fame,
+    // then the Hall of Fame window.
+    Drill& drill = m_mainWindow.drill();
+    QObject::connect(&drill, &Drill::timedGameEnded, &m_mainWindow,
+                     [&drill] { HallOfFame(drill).addToFame(); });
+    QObject::connect(&drill, &Drill::timedGameEnded, &m_mainWindow, &MainWindow::showHallOfFame);
+}
 
 void Application::showMessage(const QString& text)
 {
@@ -74,16 +80,4 @@ void Application::seedRandom()
 double Application::random()
 {
     return m_random.generateDouble();
-}
-
-void Application::addToFame()
-{
-    HallOfFame(m_mainWindow.drill()).addToFame();
-}
-
-void Application::showHallOfFame()
-{
-    Controls::showWindow(m_hallOfFameWindow, [this] {
-        return new HallOfFameWindow(m_mainWindow.drill(), &m_mainWindow);
-    });
 }

@@ -7,14 +7,12 @@
 #include "Platform.h"
 #include "WavePlayer.h"
 
-#include <QPointer>
 #include <QRandomGenerator>
 
-class HallOfFameWindow;
-
-// The application: it holds the state the whole run shares, the clock-seeded random generator
-// and the main window, and stands for the world around the rules of the game: the message box,
-// the name prompt, wave playback and the end of a timed game.
+// The application: it holds the state the whole run shares, the clock-seeded random generator,
+// the wave player and the main window; it provides the services the rules of the game use (the
+// message box, the name prompt, wave playback, random numbers), and connects the end of a timed
+// game to the Hall of Fame entry and then to the Hall of Fame window.
 class Application : public Platform
 {
 public:
@@ -30,14 +28,11 @@ public:
     bool playWave(const QString& path) override;
     void seedRandom() override;
     double random() override;
-    void addToFame() override;
-    void showHallOfFame() override;
 
 private:
     GameState m_state;
     QRandomGenerator m_random;
     WavePlayer m_player;
-    QPointer<HallOfFameWindow> m_hallOfFameWindow;
     // Last, since its start-up seeds the generator.
     MainWindow m_mainWindow;
 };

@@ -7,6 +7,7 @@
 #include "Assets.h"
 #include "Controls.h"
 #include "GameSettingsWindow.h"
+#include "HallOfFameWindow.h"
 #include "Line.h"
 #include "Picture.h"
 #include "ProblemInWords.h"
@@ -422,7 +423,12 @@ void MainWindow::onStartTriggered()
 
 void MainWindow::onHallOfFameTriggered()
 {
-    m_platform.showHallOfFame();
+    showHallOfFame();
+}
+
+void MainWindow::showHallOfFame()
+{
+    showWindow(m_hallOfFameWindow, [this] { return new HallOfFameWindow(m_drill, this); });
 }
 
 void MainWindow::onSoundSettingsTriggered()

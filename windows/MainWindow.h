@@ -19,6 +19,7 @@ class QMenu;
 class QTimer;
 class AboutWindow;
 class GameSettingsWindow;
+class HallOfFameWindow;
 class SoundSettingsWindow;
 
 // The main window: it shows the problem on display, the counters, the settings and the time left,
@@ -38,6 +39,9 @@ public:
 
     // The key that has the game say the time left, the counters and the score.
     static constexpr Qt::Key SayStatusKey = Qt::Key_F2;
+
+    // Shows the Hall of Fame window, modeless, creating it when it is not open.
+    void showHallOfFame();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -125,5 +129,6 @@ private:
 
     QPointer<GameSettingsWindow> m_gameSettingsWindow;
     QPointer<AboutWindow> m_aboutWindow;
+    QPointer<HallOfFameWindow> m_hallOfFameWindow;
     QPointer<SoundSettingsWindow> m_soundSettingsWindow;
 };

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "Drill.h"
 #include "Platform.h"
 
 #include <QList>
@@ -29,8 +30,18 @@ public:
     QStringList played;
     QStringList log;
     std::function<void()> onShowMessage;
-    std::function<void()> onAddToFame;
-    std::function<void()> onShowHallOfFame;
+    std::function<void()> onTimedGameEnded;
+
+    // Logs the end of each timed game of the drill among the platform's calls, then runs
+    // onTimedGameEnded, as the program runs the Hall of Fame entry there.
+    void listenTo(Drill& drill)
+    {
+        QObject::connect(&drill, &Drill::timedGameEnded, &drill, [this] {
+            log << QStringLiteral("timedGameEnded");
+            if (onTimedGameEnded)
+                onTimedGameEnded();
+        });
+    }
 
     void showMessage(const QString& text) override
     {
@@ -62,19 +73,5 @@ public:
         if (!randoms.isEmpty())
             return randoms.takeFirst();
         return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
-    }
-
-    void addToFame() override
-    {
-        log << QStringLiteral("addToFame");
-        if (onAddToFame)
-            onAddToFame();
-    }
-
-    void showHallOfFame() override
-    {
-        log << QStringLiteral("showHallOfFame");
-        if (onShowHallOfFame)
-            onShowHallOfFame();
     }
 };

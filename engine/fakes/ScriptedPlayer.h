@@ -35,6 +35,8 @@ struct ScriptedPlayer
     FakePlatform platform;
     Drill drill{state, display, platform};
 
+    ScriptedPlayer() { platform.listenTo(drill); }
+
     QString text(Field field) const { return display.text(field); }
     QString rightAnswer() const { return rightAnswerTo(display); }
 

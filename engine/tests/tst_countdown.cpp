@@ -39,11 +39,11 @@ void tst_Countdown::passesExactlyThroughTheTenths()
     QCOMPARE(game.text(Field::Counter), QString::number(ticks / 10));
 
     for (int left = ticks - 1; left >= 0; --left) {
-        QVERIFY(game.platform.log.filter(QStringLiteral("addToFame")).isEmpty());
+        QVERIFY(game.platform.log.filter(QStringLiteral("timedGameEnded")).isEmpty());
         game.drill.countdownTick();
         QCOMPARE(game.text(Field::Counter), QStringLiteral("%1.%2").arg(left / 10).arg(left % 10));
     }
-    QCOMPARE(game.platform.log, QStringList({"addToFame", "showHallOfFame"}));
+    QCOMPARE(game.platform.log, QStringList{"timedGameEnded"});
     QVERIFY(!game.display.countdownRunning());
 }
 
@@ -73,7 +73,7 @@ void tst_Countdown::singleTicks()
     game.drill.countdownTick();
     QCOMPARE(game.text(Field::Counter), after);
     QCOMPARE(game.display.countdownRunning(), !ends);
-    QCOMPARE(game.platform.log.size(), ends ? 2 : 0);
+    QCOMPARE(game.platform.log.size(), ends ? 1 : 0);
 }
 
 void tst_Countdown::endStopsTheCountdownBeforeTheHallOfFame()
@@ -82,7 +82,7 @@ void tst_Countdown::endStopsTheCountdownBeforeTheHallOfFame()
     QVERIFY(game.start(Operation::Addition, "0", "9"));
     game.answerRight();
     bool checked = false;
-    game.platform.onAddToFame = [&] {
+    game.platform.onTimedGameEnded = [&] {
         QCOMPARE(game.text(Field::Counter), QStringLiteral("0.0"));
         QVERIFY(!game.display.countdownRunning());
         QCOMPARE(game.text(Field::Score), QStringLiteral("100"));
@@ -91,7 +91,7 @@ void tst_Countdown::endStopsTheCountdownBeforeTheHallOfFame()
     for (int tick = 0; tick < 600; ++tick)
         game.drill.countdownTick();
     QVERIFY(checked);
-    QCOMPARE(game.platform.log, QStringList({"addToFame", "showHallOfFame"}));
+    QCOMPARE(game.platform.log, QStringList{"timedGameEnded"});
 }
 
 void tst_Countdown::ticksDuringAMessageBoxWaitForTheAnswer()
@@ -112,12 +112,12 @@ void tst_Countdown::ticksDuringAMessageBoxWaitForTheAnswer()
         QCOMPARE(game.text(Field::Counter), QStringLiteral("0.3"));
     };
     QString scoreAtTheEnd;
-    game.platform.onAddToFame = [&] { scoreAtTheEnd = game.text(Field::Score); };
+    game.platform.onTimedGameEnded = [&] { scoreAtTheEnd = game.text(Field::Score); };
     game.answerRight();
 
     QCOMPARE(scoreAtTheEnd, QStringLiteral("100"));
     QCOMPARE(game.text(Field::Counter), QStringLiteral("0.0"));
-    QCOMPARE(game.platform.log.filter(QStringLiteral("addToFame")).size(), 1);
+    QCOMPARE(game.platform.log.filter(QStringLiteral("timedGameEnded")).size(), 1);
     QVERIFY(!game.display.countdownRunning());
 }
 

@@ -23,6 +23,8 @@ struct WindowFixture
     FakePlatform platform;
     MainWindow window{state, platform};
 
+    WindowFixture() { platform.listenTo(window.drill()); }
+
     template <typename Control = QWidget>
     Control* control(const char* name, QObject* in = nullptr) const
     {

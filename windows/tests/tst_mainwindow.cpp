@@ -267,7 +267,7 @@ void tst_MainWindow::timerRunsExactlyWhileTheCountdownRuns()
     game.window.display().setText(Field::Counter, QStringLiteral("0.1"));
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
     QCOMPARE(game.text("lblCounter"), QStringLiteral("0.0"));
-    QCOMPARE(game.platform.log.mid(1), QStringList({"addToFame", "showHallOfFame"}));
+    QCOMPARE(game.platform.log.mid(1), QStringList{"timedGameEnded"});
 }
 
 void tst_MainWindow::programEnds_data()
