@@ -44,13 +44,13 @@ bool Drill::startGame(const GameSettings& settings, const std::function<void()>&
         setText(Field::Counter, QStringLiteral("--"));
         setText(Field::LengthLabel, QStringLiteral("PRACTICE"));
     } else {
-        const auto seconds = static_cast<std::int16_t>(settings.length);
+        const auto seconds = static_cast<std::int16_t>(rulesOf(settings.length).seconds);
         setText(Field::Counter, QString::number(seconds));
         m_state.timedLength = seconds;
         setText(Field::LengthLabel, QStringLiteral("SECONDS"));
     }
 
-    m_display.setDivisionLayout(settings.operation == Operation::Division);
+    m_display.setDivisionLayout(rulesOf(settings.operation).divisionLayout);
     setText(Field::OperationSymbol, operationSymbol(settings.operation));
     setText(Field::SettingsOperation, operationName(settings.operation));
     setText(Field::SettingsRange, QStringLiteral("Numbers ") + settings.startText +
@@ -77,36 +77,34 @@ bool Drill::startGame(const GameSettings& settings, const std::function<void()>&
 
 void Drill::numberGeneration()
 {
-    auto& d = m_state;
-    d.problems.fill(ProblemRow{});
-    d.problemCount = 0;
-    auto add = [&d](int first, int second) {
-        ++d.problemCount;
-        d.problems[d.problemCount] = {static_cast<std::int16_t>(first),
-                                      static_cast<std::int16_t>(second)};
-    };
+    struct Table : ProblemSink
+    {
+        GameState& d;
+        explicit Table(GameState& state) : d(state) {}
+        void add(int first, int second) override
+        {
+            ++d.problemCount;
+            d.problems[d.problemCount] = {static_cast<std::int16_t>(first),
+                                          static_cast<std::int16_t>(second)};
+        }
+    } table(m_state);
 
-    if (text(Field::OperationSymbol) == QStringLiteral("+")) {
-        for (int a = d.rangeStart; a <= d.rangeEnd; ++a)
-            for (int b = d.rangeStart; b <= d.rangeEnd; ++b)
-                add(a, b);
-    }
-    if (text(Field::OperationSymbol) == QStringLiteral("X")) {
-        for (int a = d.rangeStart; a <= d.rangeEnd; ++a)
-            for (int b = d.rangeStart; b <= d.rangeEnd; ++b)
-                add(a, b);
-    }
-    if (text(Field::OperationSymbol) == QStringLiteral("-")) {
-        for (int a = d.rangeEnd; a >= d.rangeStart; --a)
-            for (int b = d.rangeEnd; b >= d.rangeStart; --b)
-                if (b <= a)
-                    add(a, b);
-    }
-    if (text(Field::OperationSymbol) == QStringLiteral("/")) {
-        for (int a = d.rangeStart; a <= d.rangeEnd; ++a)
-            for (int b = d.rangeStart; b <= d.rangeEnd; ++b)
-                add(b * a, b);
-    }
+    m_state.problems.fill(ProblemRow{});
+    m_state.problemCount = 0;
+    // A symbol that is no operation's leaves the table empty.
+    if (const std::optional<Operation> operation = heldOperation())
+        rulesOf(*operation).draw(m_state.rangeStart, m_state.rangeEnd, table);
+}
+
+std::optional<Operation> Drill::heldOperation() const
+{
+    return operationOfSymbol(text(Field::OperationSymbol));
+}
+
+bool Drill::divisionHeld() const
+{
+    const std::optional<Operation> operation = heldOperation();
+    return operation && rulesOf(*operation).divisionLayout;
 }
 
 void Drill::newNumber()
@@ -119,7 +117,7 @@ void Drill::newNumber()
         numberGeneration();
     }
     const ProblemRow& row = d.problems[d.currentProblem];
-    if (text(Field::OperationSymbol) != QStringLiteral("/")) {
+    if (!divisionHeld()) {
         setText(Field::Num1, integerText(row.first));
         setText(Field::Num2, integerText(row.second));
     } else {
@@ -169,16 +167,14 @@ void Drill::divAnswerKeyDown(int keyCode)
 void Drill::checkIt()
 {
     auto& d = m_state;
-    const QString symbol = text(Field::OperationSymbol);
+    // A symbol that is no operation's expects 0.
     double expected = 0;
-    if (symbol == QStringLiteral("+"))
-        expected = leadingValue(text(Field::Num1)) + leadingValue(text(Field::Num2));
-    if (symbol == QStringLiteral("X"))
-        expected = leadingValue(text(Field::Num1)) * leadingValue(text(Field::Num2));
-    if (symbol == QStringLiteral("-"))
-        expected = leadingValue(text(Field::Num1)) - leadingValue(text(Field::Num2));
-    if (symbol == QStringLiteral("/"))
-        expected = leadingValue(text(Field::DivNum1)) / leadingValue(text(Field::DivNum2));
+    if (const std::optional<Operation> operation = heldOperation()) {
+        const OperationRules& rules = rulesOf(*operation);
+        const bool division = rules.divisionLayout;
+        expected = rules.judge(leadingValue(text(division ? Field::DivNum1 : Field::Num1)),
+                               leadingValue(text(division ? Field::DivNum2 : Field::Num2)));
+    }
 
     const QString result = realText(expected);
     if (result == text(Field::Answer) || result == text(Field::DivAnswer)) {

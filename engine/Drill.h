@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 // The rules of the game: starting a game, the problem table, judging answers, the countdown and
 // the sound requests. It works on the shared state and on the texts on display, meets the outside
@@ -61,6 +62,10 @@ private:
     using Field = GameDisplay::Field;
 
     bool rangeAccepted(const QString& startText, const QString& endText) const;
+    // The operation that the symbol on display stands for, and whether it shows the division
+    // layout.
+    std::optional<Operation> heldOperation() const;
+    bool divisionHeld() const;
     bool answerTaken() const;
     void submitAnswer(Field box);
     QString text(Field field) const { return m_display.text(field); }

@@ -38,8 +38,6 @@ struct GameState : SoundSettings
     std::int16_t rangeStart = 0;
     std::int16_t rangeEnd = 0;
     std::int16_t timedLength = 0;
-    FameTable fame60;
-    FameTable fame120;
-    FameTable fame300;
+    FameTables fame;
     QString nextSound;
 };

@@ -4,8 +4,11 @@
 
 #include <QString>
 
-// The four operations a game can drill, with the symbol the main window shows and the name the
-// settings line and the Hall of Fame show.
+#include <array>
+#include <cstddef>
+#include <optional>
+
+// The operations a game can drill.
 enum class Operation
 {
     Addition,
@@ -14,37 +17,106 @@ enum class Operation
     Division,
 };
 
-inline constexpr Operation AllOperations[] = {Operation::Addition, Operation::Subtraction,
-                                              Operation::Multiplication, Operation::Division};
+// What an operation's drawing adds its problems to.
+class ProblemSink
+{
+public:
+    virtual void add(int first, int second) = 0;
+
+protected:
+    ~ProblemSink() = default;
+};
+
+// Everything the game knows of one operation. The symbol is what the main window shows, and how
+// the game holds the operation that runs; the name is what the settings line and the Hall of
+// Fame show; the words are how a screen reader says the symbol.
+struct OperationRules
+{
+    Operation operation;
+    const char* symbol;
+    const char* name;
+    const char* words;
+    // Shown with the dividend over the divisor, in the division answer box.
+    bool divisionLayout;
+    // Adds the problems of the range start to end to the table, in the table's order.
+    void (*draw)(int start, int end, ProblemSink& table);
+    // The right answer to first and second.
+    double (*judge)(double first, double second);
+};
+
+namespace OperationDrawing {
+inline void eachPair(int start, int end, ProblemSink& table)
+{
+    for (int a = start; a <= end; ++a)
+        for (int b = start; b <= end; ++b)
+            table.add(a, b);
+}
+// Largest first, and no second number larger than the first, so that no answer is negative.
+inline void noNegativeDifference(int start, int end, ProblemSink& table)
+{
+    for (int a = end; a >= start; --a)
+        for (int b = end; b >= start; --b)
+            if (b <= a)
+                table.add(a, b);
+}
+// Every product with its second factor, so that every quotient is whole.
+inline void wholeQuotient(int start, int end, ProblemSink& table)
+{
+    for (int a = start; a <= end; ++a)
+        for (int b = start; b <= end; ++b)
+            table.add(b * a, b);
+}
+} // namespace OperationDrawing
+
+// The operations in the order of the game settings window.
+inline constexpr OperationRules Operations[] = {
+    {Operation::Addition, "+", "Addition", "plus", false, OperationDrawing::eachPair,
+     [](double a, double b) { return a + b; }},
+    {Operation::Subtraction, "-", "Subtraction", "minus", false,
+     OperationDrawing::noNegativeDifference, [](double a, double b) { return a - b; }},
+    {Operation::Multiplication, "X", "Multiplication", "times", false, OperationDrawing::eachPair,
+     [](double a, double b) { return a * b; }},
+    {Operation::Division, "/", "Division", "divided by", true, OperationDrawing::wholeQuotient,
+     [](double a, double b) { return a / b; }},
+};
+
+inline constexpr std::size_t OperationCount = std::size(Operations);
+
+inline constexpr std::array<Operation, OperationCount> AllOperations = [] {
+    std::array<Operation, OperationCount> all{};
+    for (std::size_t i = 0; i < OperationCount; ++i)
+        all[i] = Operations[i].operation;
+    return all;
+}();
+
+inline const OperationRules& rulesOf(Operation operation)
+{
+    for (const OperationRules& rules : Operations) {
+        if (rules.operation == operation)
+            return rules;
+    }
+    return Operations[0];
+}
+
+// The operation that a held symbol text stands for; nothing for a text that is no operation's
+// symbol.
+inline std::optional<Operation> operationOfSymbol(const QString& symbol)
+{
+    for (const OperationRules& rules : Operations) {
+        if (symbol == QLatin1String(rules.symbol))
+            return rules.operation;
+    }
+    return std::nullopt;
+}
 
 inline QString operationSymbol(Operation operation)
 {
-    switch (operation) {
-    case Operation::Addition:
-        return QStringLiteral("+");
-    case Operation::Subtraction:
-        return QStringLiteral("-");
-    case Operation::Multiplication:
-        return QStringLiteral("X");
-    case Operation::Division:
-        return QStringLiteral("/");
-    }
-    return {};
+    return QString::fromLatin1(rulesOf(operation).symbol);
 }
 
 inline QString operationName(Operation operation)
 {
-    switch (operation) {
-    case Operation::Addition:
-        return QStringLiteral("Addition");
-    case Operation::Subtraction:
-        return QStringLiteral("Subtraction");
-    case Operation::Multiplication:
-        return QStringLiteral("Multiplication");
-    case Operation::Division:
-        return QStringLiteral("Division");
-    }
-    return {};
+    return QString::fromLatin1(rulesOf(operation).name);
 }
 
 // The length of a game: a countdown of so many seconds, or untimed practice.
@@ -56,5 +128,67 @@ enum class GameLength
     Practice = 0,
 };
 
-inline constexpr GameLength AllGameLengths[] = {GameLength::Seconds60, GameLength::Seconds120,
-                                                GameLength::Seconds300, GameLength::Practice};
+// Everything the game knows of one length: the caption its options show, its seconds (0 for
+// practice), and the block of fame.dat that holds its Hall of Fame table (none for practice).
+struct LengthRules
+{
+    GameLength length;
+    const char* caption;
+    int seconds;
+    int fameBlock;
+};
+
+// The lengths in the order of the game settings window; the timed ones also in the order of
+// their blocks in fame.dat.
+inline constexpr LengthRules Lengths[] = {
+    {GameLength::Seconds60, "60 seconds", 60, 0},
+    {GameLength::Seconds120, "120 seconds", 120, 1},
+    {GameLength::Seconds300, "300 seconds", 300, 2},
+    {GameLength::Practice, "Practice", 0, -1},
+};
+
+inline constexpr std::size_t LengthCount = std::size(Lengths);
+
+inline constexpr std::array<GameLength, LengthCount> AllGameLengths = [] {
+    std::array<GameLength, LengthCount> all{};
+    for (std::size_t i = 0; i < LengthCount; ++i)
+        all[i] = Lengths[i].length;
+    return all;
+}();
+
+// How many lengths have a Hall of Fame table, and so a block in fame.dat.
+inline constexpr std::size_t TimedLengthCount = [] {
+    std::size_t count = 0;
+    for (const LengthRules& rules : Lengths)
+        count += rules.fameBlock >= 0 ? 1 : 0;
+    return count;
+}();
+
+// The timed lengths in the order of their blocks in fame.dat.
+inline constexpr std::array<GameLength, TimedLengthCount> TimedLengths = [] {
+    std::array<GameLength, TimedLengthCount> timed{};
+    for (const LengthRules& rules : Lengths) {
+        if (rules.fameBlock >= 0)
+            timed[static_cast<std::size_t>(rules.fameBlock)] = rules.length;
+    }
+    return timed;
+}();
+
+inline constexpr const LengthRules& rulesOf(GameLength length)
+{
+    for (const LengthRules& rules : Lengths) {
+        if (rules.length == length)
+            return rules;
+    }
+    return Lengths[0];
+}
+
+// The timed length of so many seconds; nothing when no timed length lasts that long.
+inline constexpr std::optional<GameLength> timedLengthOfSeconds(int seconds)
+{
+    for (const LengthRules& rules : Lengths) {
+        if (rules.fameBlock >= 0 && rules.seconds == seconds)
+            return rules.length;
+    }
+    return std::nullopt;
+}

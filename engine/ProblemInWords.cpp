@@ -2,19 +2,15 @@
 
 #include "ProblemInWords.h"
 
+#include "Operation.h"
+
 namespace {
 
+// The words of the operation a symbol stands for; a symbol that is no operation's as it stands.
 QString symbolInWords(const QString& symbol)
 {
-    if (symbol == QStringLiteral("+"))
-        return QStringLiteral("plus");
-    if (symbol == QStringLiteral("-"))
-        return QStringLiteral("minus");
-    if (symbol == QStringLiteral("X"))
-        return QStringLiteral("times");
-    if (symbol == QStringLiteral("/"))
-        return QStringLiteral("divided by");
-    return symbol;
+    const std::optional<Operation> operation = operationOfSymbol(symbol);
+    return operation ? QString::fromLatin1(rulesOf(*operation).words) : symbol;
 }
 
 } // namespace
@@ -23,7 +19,8 @@ QString problemInWords(const GameDisplay& display)
 {
     using Field = GameDisplay::Field;
     const bool division = display.divisionLayout();
-    const QString symbol = division ? QStringLiteral("/") : display.text(Field::OperationSymbol);
+    const QString symbol =
+        division ? operationSymbol(Operation::Division) : display.text(Field::OperationSymbol);
     return QStringLiteral("%1 %2 %3")
         .arg(display.text(division ? Field::DivNum1 : Field::Num1), symbolInWords(symbol),
              display.text(division ? Field::DivNum2 : Field::Num2));

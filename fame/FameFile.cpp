@@ -91,8 +91,8 @@ Tables parse(const QByteArray& bytes, FileText::Encoding* encoding)
     const QString text = std::move(decoded.text);
     Tables tables;
     qsizetype at = 0;
-    for (FameTable* table : {&tables.fame60, &tables.fame120, &tables.fame300}) {
-        for (FameEntry& place : *table) {
+    for (FameTable& table : tables) {
+        for (FameEntry& place : table) {
             const std::optional<QString> name = nextField(text, at);
             const std::optional<QString> operation = nextField(text, at);
             const std::optional<QString> score = nextField(text, at);
@@ -107,8 +107,8 @@ Tables parse(const QByteArray& bytes, FileText::Encoding* encoding)
 QByteArray format(const Tables& tables, const FileText::Encoding& encoding)
 {
     QString text;
-    for (const FameTable* table : {&tables.fame60, &tables.fame120, &tables.fame300}) {
-        for (const FameEntry& entry : *table)
+    for (const FameTable& table : tables) {
+        for (const FameEntry& entry : table)
             text += quoted(entry.name) + u',' + quoted(entry.operation) + u',' +
                     quoted(entry.score) + QStringLiteral("\r\n");
     }

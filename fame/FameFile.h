@@ -8,20 +8,13 @@
 #include <QByteArray>
 #include <QString>
 
-// The file "fame.dat": the three Hall of Fame tables as 30 lines of three quoted fields, ranks 1
-// to 10 of the 60-, 120- and 300-second games, each line ended by CR LF, in the locale's encoding
-// or the one the file was read in (see FileText). Parse and Format turn bytes into tables and
-// back; Load and Save read and write a file.
+// The file "fame.dat": the Hall of Fame tables as lines of three quoted fields, one block of ranks
+// 1 to 10 for each timed length in the order of the lengths' blocks, each line ended by CR LF, in
+// the locale's encoding or the one the file was read in (see FileText). parse() and format() turn
+// bytes into tables and back; load() and save() read and write a file.
 namespace FameFile {
 
-struct Tables
-{
-    FameTable fame60 = freeFameTable();
-    FameTable fame120 = freeFameTable();
-    FameTable fame300 = freeFameTable();
-
-    bool operator==(const Tables&) const = default;
-};
+using Tables = FameTables;
 
 // Every entry the bytes hold, in file order: any three fields are an entry, as they stand, also
 // when the game could not have written them (an operation it does not know, a score such as
@@ -29,9 +22,9 @@ struct Tables
 // Lines end with CR LF, LF or CR. The encoding the bytes were read in goes to encoding, when given.
 Tables parse(const QByteArray& bytes, FileText::Encoding* encoding = nullptr);
 
-// The 30 lines of the tables, in the encoding (in UTF-8 when it cannot hold a letter of theirs).
-// Each double quote in a field is written as an apostrophe and each line break as a blank, so that
-// every field reads back as one.
+// The lines of the tables, ten for each timed length, in the encoding (in UTF-8 when it cannot
+// hold a letter of theirs). Each double quote in a field is written as an apostrophe and each line
+// break as a blank, so that every field reads back as one.
 QByteArray format(const Tables& tables,
                   const FileText::Encoding& encoding = FileText::localeEncoding());
 

@@ -16,11 +16,7 @@ HallOfFame::HallOfFame(Drill& drill) : m_drill(drill) {}
 void HallOfFame::loadFame()
 {
     m_unreadable.clear();
-    const FameFile::Tables tables = FameFile::load(FileName, &m_unreadable, &m_encoding);
-    GameState& d = state();
-    d.fame60 = tables.fame60;
-    d.fame120 = tables.fame120;
-    d.fame300 = tables.fame300;
+    state().fame = FameFile::load(FileName, &m_unreadable, &m_encoding);
 }
 
 void HallOfFame::saveFame()
@@ -33,8 +29,7 @@ QString HallOfFame::saveTables()
     // Tables read from a file that could not be read lack its entries: they do not replace it.
     if (!m_unreadable.isEmpty())
         return m_unreadable;
-    const GameState& d = state();
-    return write({d.fame60, d.fame120, d.fame300});
+    return write(state().fame);
 }
 
 void HallOfFame::clearFame()
@@ -66,16 +61,8 @@ void HallOfFame::tellNotSaved(const QString& why)
 
 FameTable* HallOfFame::tableOfLength()
 {
-    GameState& d = state();
-    switch (d.timedLength) {
-    case 60:
-        return &d.fame60;
-    case 120:
-        return &d.fame120;
-    case 300:
-        return &d.fame300;
-    }
-    return nullptr;
+    const std::optional<GameLength> length = timedLengthOfSeconds(state().timedLength);
+    return length ? &state().fame[*length] : nullptr;
 }
 
 void HallOfFame::addToFame()
@@ -102,11 +89,8 @@ void HallOfFame::addToFame()
         QStringLiteral("Congradulations! You made it to the Hall of Fame! Please enter your name!"),
         QStringLiteral("Hall Of Fame"), QStringLiteral("************"));
 
-    QString operation;
-    for (Operation candidate : AllOperations) {
-        if (display.text(Field::OperationSymbol) == operationSymbol(candidate))
-            operation = operationName(candidate);
-    }
+    const std::optional<Operation> held = operationOfSymbol(display.text(Field::OperationSymbol));
+    const QString operation = held ? operationName(*held) : QString();
 
     // The player may have taken a while over the name: what another game in this folder saved
     // meanwhile is read now, and nothing can come between this reading and the writing. The lock

@@ -45,14 +45,18 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
         Score[k - 1]->setAccessibleDescription(QStringLiteral("Score, rank ") + rank);
     }
 
-    opt60 = makeOption(this, "opt60", {120, 3120, 1815, 255}, QStringLiteral("60 seconds"));
-    opt120 = makeOption(this, "opt120", {120, 3360, 1815, 255}, QStringLiteral("120 seconds"));
-    opt300 = makeOption(this, "opt300", {120, 3600, 1815, 255}, QStringLiteral("300 seconds"));
+    auto caption = [](GameLength length) { return QString::fromLatin1(rulesOf(length).caption); };
+    opt60 = makeOption(this, "opt60", {120, 3120, 1815, 255}, caption(GameLength::Seconds60));
+    opt120 = makeOption(this, "opt120", {120, 3360, 1815, 255}, caption(GameLength::Seconds120));
+    opt300 = makeOption(this, "opt300", {120, 3600, 1815, 255}, caption(GameLength::Seconds300));
+    m_tableOptions = {{{opt60, GameLength::Seconds60},
+                       {opt120, GameLength::Seconds120},
+                       {opt300, GameLength::Seconds300}}};
     cmdClear = makeButton(this, "cmdClear", {2880, 3480, 1455, 375}, QStringLiteral("&Clear"));
     cmdDone = makeButton(this, "cmdDone", {4440, 3480, 1455, 375}, QStringLiteral("&Done"));
 
-    for (QRadioButton* option : {opt60, opt120, opt300})
-        option->setAccessibleDescription(QStringLiteral("Table shown"));
+    for (const auto& shown : m_tableOptions)
+        shown.first->setAccessibleDescription(QStringLiteral("Table shown"));
     cmdClear->setAccessibleDescription(QStringLiteral("Empties all three tables"));
     cmdDone->setAccessibleDescription(QStringLiteral("Closes this window"));
 
@@ -113,12 +117,10 @@ void HallOfFameWindow::updateFame()
 {
     m_fame.loadFame();
     const GameState& d = m_fame.state();
-    if (opt60->isChecked())
-        showTable(d.fame60);
-    if (opt120->isChecked())
-        showTable(d.fame120);
-    if (opt300->isChecked())
-        showTable(d.fame300);
+    for (const auto& [option, length] : m_tableOptions) {
+        if (option->isChecked())
+            showTable(d.fame[length]);
+    }
     describe();
 }
 

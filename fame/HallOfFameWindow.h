@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
 
 class Announcer;
 class QLabel;
@@ -46,6 +47,8 @@ private:
     QRadioButton* opt60;
     QRadioButton* opt120;
     QRadioButton* opt300;
+    // The option that shows each timed length's table.
+    std::array<std::pair<QRadioButton*, GameLength>, TimedLengthCount> m_tableOptions{};
     QPushButton* cmdClear;
     QPushButton* cmdDone;
     // The option pressed last was the chosen one already: its click chooses nothing new.

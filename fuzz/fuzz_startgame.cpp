@@ -96,8 +96,8 @@ struct Game
 
     void start()
     {
-        const Operation operation = AllOperations[input.byte() % 4];
-        const GameLength length = AllGameLengths[input.byte() % 4];
+        const Operation operation = AllOperations[input.byte() % AllOperations.size()];
+        const GameLength length = AllGameLengths[input.byte() % AllGameLengths.size()];
         const QString from = input.text(2);
         const QString to = input.text(2);
 

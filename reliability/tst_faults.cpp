@@ -117,11 +117,12 @@ struct Game : ScriptedPlayer
 FameFile::Tables oldTables()
 {
     FameFile::Tables tables;
-    tables.fame60[0] = {QStringLiteral("Bo"), QStringLiteral("Subtraction"),
-                        QStringLiteral("2500")};
-    tables.fame60[1] = {QStringLiteral("Smith, Jo"), QStringLiteral("Division"),
-                        QStringLiteral("900")};
-    tables.fame300[0] = {QStringLiteral("Di"), QStringLiteral("Addition"), QStringLiteral("9000")};
+    tables[GameLength::Seconds60][0] = {QStringLiteral("Bo"), QStringLiteral("Subtraction"),
+                                        QStringLiteral("2500")};
+    tables[GameLength::Seconds60][1] = {QStringLiteral("Smith, Jo"), QStringLiteral("Division"),
+                                        QStringLiteral("900")};
+    tables[GameLength::Seconds300][0] = {QStringLiteral("Di"), QStringLiteral("Addition"),
+                                         QStringLiteral("9000")};
     return tables;
 }
 
@@ -209,7 +210,7 @@ void tst_Faults::failedSavesLoseNothing()
     QCOMPARE(readBytes(SoundSetFile::FileName), oldSound);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), files);
     // The entry and the switch stand in memory for the rest of the run.
-    QCOMPARE(game.state.fame60[2], (FameEntry{"Ann", "Addition", "640"}));
+    QCOMPARE(game.state.fame[GameLength::Seconds60][2], (FameEntry{"Ann", "Addition", "640"}));
     QCOMPARE(game.state.soundOnOff, QStringLiteral("On"));
 
     // The game goes on, and saves again once it can.
@@ -219,7 +220,8 @@ void tst_Faults::failedSavesLoseNothing()
     QCOMPARE(game.platform.messages, QStringList());
     // Ann's entry, never saved, gave way when the file was read again at the end of the game.
     FameFile::Tables expected = oldTables();
-    expected.fame60[2] = {QStringLiteral("Cy"), QStringLiteral("Addition"), QStringLiteral("640")};
+    expected[GameLength::Seconds60][2] = {QStringLiteral("Cy"), QStringLiteral("Addition"),
+                                          QStringLiteral("640")};
     QCOMPARE(FameFile::parse(readBytes(FameDat)), expected);
     QCOMPARE(SoundSetFile::parse(readBytes(SoundSetFile::FileName), {}).soundOnOff,
              QStringLiteral("Off"));
@@ -320,9 +322,8 @@ void tst_Faults::replacedFile()
         const FameEntry seen = replacement == Replacement::LargeManyLines
                                    ? FameEntry{"Ed", "Addition", "300"}
                                    : FameEntry::freePlace();
-        for (const FameTable* table :
-             {&game.state.fame60, &game.state.fame120, &game.state.fame300})
-            for (const FameEntry& entry : *table)
+        for (const FameTable& table : game.state.fame)
+            for (const FameEntry& entry : table)
                 QCOMPARE(entry, seen);
         game.playTimedGame(QStringLiteral("Ann"));
     } else {
@@ -413,7 +414,8 @@ void tst_Faults::folderNameNotUtf8()
 
     QCOMPARE(messages, QStringList());
     FameFile::Tables expected = oldTables();
-    expected.fame60[2] = {QStringLiteral("Ann"), QStringLiteral("Addition"), QStringLiteral("640")};
+    expected[GameLength::Seconds60][2] = {QStringLiteral("Ann"), QStringLiteral("Addition"),
+                                          QStringLiteral("640")};
     QCOMPARE(FameFile::parse(fame), expected);
     QCOMPARE(SoundSetFile::parse(sound, {}).soundOnOff, QStringLiteral("On"));
 }

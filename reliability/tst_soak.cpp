@@ -139,7 +139,7 @@ void tst_Soak::hundredThousandAnswers()
     int played = 0;
     for (int game = 0; player.answered < Answers; ++game, ++played) {
         GameSettings settings = games[game % games.size()];
-        settings.length = AllGameLengths[(game + game / games.size()) % 4];
+        settings.length = AllGameLengths[(game + game / games.size()) % AllGameLengths.size()];
         const int answers = qMin(10 + game % 31, Answers - player.answered);
         QString failure;
         QVERIFY2(player.play(game, settings, answers, failure),

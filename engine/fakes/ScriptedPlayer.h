@@ -7,21 +7,35 @@
 
 #include <QString>
 
-// The right answer to the problem on display, worked out from the shown numbers.
+// The right answer to a problem of whole numbers, worked out on its own, not with the game's rules;
+// a new operation must be added here, or the switch does not compile without a warning.
+inline QString rightAnswerTo(Operation operation, int first, int second)
+{
+    switch (operation) {
+    case Operation::Addition:
+        return QString::number(first + second);
+    case Operation::Subtraction:
+        return QString::number(first - second);
+    case Operation::Multiplication:
+        return QString::number(first * second);
+    case Operation::Division:
+        return QString::number(first / second);
+    }
+    return {};
+}
+
+// The right answer to the problem on display, worked out from the shown numbers; an empty text,
+// which is never right, when the symbol on display is no operation's.
 inline QString rightAnswerTo(const GameDisplay& display)
 {
     using Field = GameDisplay::Field;
-    const QString symbol = display.text(Field::OperationSymbol);
-    if (symbol == QStringLiteral("/"))
-        return QString::number(display.text(Field::DivNum1).toInt() /
-                               display.text(Field::DivNum2).toInt());
-    const int a = display.text(Field::Num1).toInt();
-    const int b = display.text(Field::Num2).toInt();
-    if (symbol == QStringLiteral("+"))
-        return QString::number(a + b);
-    if (symbol == QStringLiteral("-"))
-        return QString::number(a - b);
-    return QString::number(a * b);
+    const std::optional<Operation> operation =
+        operationOfSymbol(display.text(Field::OperationSymbol));
+    if (!operation)
+        return {};
+    const bool division = display.divisionLayout();
+    return rightAnswerTo(*operation, display.text(division ? Field::DivNum1 : Field::Num1).toInt(),
+                         display.text(division ? Field::DivNum2 : Field::Num2).toInt());
 }
 
 // The engine on a scripted platform, with a player who reads the problem on display and types

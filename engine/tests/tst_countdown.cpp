@@ -155,8 +155,7 @@ void tst_Countdown::heldTicksRunWhenTheLastHoldEnds()
     }
     QCOMPARE(game.text(Field::Counter), after);
     const bool ended = after == QStringLiteral("0.0");
-    QCOMPARE(game.platform.log,
-             ended ? QStringList({"addToFame", "showHallOfFame"}) : QStringList());
+    QCOMPARE(game.platform.log, ended ? QStringList({"timedGameEnded"}) : QStringList());
     QCOMPARE(game.display.countdownRunning(), !ended);
 
     // Nothing is left held: the next hold starts from nothing.

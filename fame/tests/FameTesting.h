@@ -23,9 +23,7 @@ inline FameFile::Tables tablesOf(const QStringList& places)
         const QString key = place.section(u'=', 0, 0);
         const QStringList fields = place.section(u'=', 1).split(u'|');
         const int length = key.section(u'/', 0, 0).toInt();
-        FameTable& table = length == 60    ? tables.fame60
-                           : length == 120 ? tables.fame120
-                                           : tables.fame300;
+        FameTable& table = tables[timedLengthOfSeconds(length).value()];
         table.at(key.section(u'/', 1).toInt() - 1) = {fields.at(0), fields.at(1), fields.at(2)};
     }
     return tables;
@@ -44,7 +42,7 @@ struct FameFixture
     FameFixture() { QDir::setCurrent(folder.path()); }
     ~FameFixture() { QDir::setCurrent(previousFolder); }
 
-    FameFile::Tables tables() const { return {state.fame60, state.fame120, state.fame300}; }
+    FameFile::Tables tables() const { return state.fame; }
 
     // A timed game that has just run out, and the name its player will give at the prompt.
     void ranOut(int length, const QString& symbol, const QString& percent, const QString& score,
@@ -69,10 +67,11 @@ inline FameFile::Tables fullTables()
 {
     FameFile::Tables tables;
     int place = 0;
-    for (FameTable* table : {&tables.fame60, &tables.fame120, &tables.fame300}) {
-        for (FameEntry& entry : *table) {
+    for (FameTable& table : tables) {
+        for (FameEntry& entry : table) {
             entry = {QStringLiteral("Player number %1 with a long name").arg(place),
-                     operationName(AllOperations[place % 4]), QString::number(9000 - place)};
+                     operationName(AllOperations[place % AllOperations.size()]),
+                     QString::number(9000 - place)};
             ++place;
         }
     }

@@ -38,9 +38,8 @@ int main(int argc, char* argv[])
     SlowPlayer platform;
     Drill drill{state, display, platform};
     HallOfFame fame(drill);
-    constexpr int Lengths[] = {60, 120, 300};
     for (int game = 1; game <= 15; ++game) {
-        state.timedLength = static_cast<std::int16_t>(Lengths[game % 3]);
+        state.timedLength = static_cast<std::int16_t>(TimedLengths[game % TimedLengthCount]);
         display.setText(GameDisplay::Field::OperationSymbol, QStringLiteral("+"));
         display.setText(GameDisplay::Field::Percent, QStringLiteral(" 80%"));
         display.setText(GameDisplay::Field::Score, QString::number(100 * game + player.size()));

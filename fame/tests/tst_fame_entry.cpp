@@ -49,7 +49,7 @@ static FameFile::Tables neighbours()
 
 static FameTable& tableOf(FameFile::Tables& tables, int length)
 {
-    return length == 60 ? tables.fame60 : length == 120 ? tables.fame120 : tables.fame300;
+    return tables[timedLengthOfSeconds(length).value()];
 }
 
 void tst_FameEntry::loadFameLeavesTheFileAlone_data()
@@ -75,7 +75,7 @@ void tst_FameEntry::loadFameLeavesTheFileAlone()
     FameFixture game;
     if (exists)
         QVERIFY(writeBytes("fame.dat", bytes));
-    game.state.fame120[3] = {"Left", "Over", "1"};
+    game.state.fame[GameLength::Seconds120][3] = {"Left", "Over", "1"};
 
     HallOfFame(game.drill).loadFame();
 
@@ -205,8 +205,8 @@ void tst_FameEntry::entryFields()
     fame.loadFame();
 
     FameFile::Tables after = before;
-    after.fame60[2] = after.fame60[1];
-    after.fame60[1] = {name, operation, "300"};
+    after[GameLength::Seconds60][2] = after[GameLength::Seconds60][1];
+    after[GameLength::Seconds60][1] = {name, operation, "300"};
     QCOMPARE(game.tables(), after);
 }
 
@@ -293,14 +293,14 @@ void tst_FameEntry::eightBitFile()
     game.ranOut(60, "+", " 80%", "1000", name);
     HallOfFame fame(game.drill);
     fame.loadFame();
-    QCOMPARE(game.state.fame60[0].name, u"Jos\u00e9"_qs);
+    QCOMPARE(game.state.fame[GameLength::Seconds60][0].name, u"Jos\u00e9"_qs);
 
     fame.addToFame();
 
     QCOMPARE(game.fameBytes(), written);
-    QCOMPARE(game.state.fame60[1].name, name);
+    QCOMPARE(game.state.fame[GameLength::Seconds60][1].name, name);
     fame.loadFame();
-    QCOMPARE(game.state.fame60[2].name, u"Ren\u00e9e"_qs);
+    QCOMPARE(game.state.fame[GameLength::Seconds60][2].name, u"Ren\u00e9e"_qs);
 }
 
 void tst_FameEntry::ratingSound_data()
@@ -386,7 +386,7 @@ void tst_FameEntry::failedSave()
     QCOMPARE(game.fameBytes(), FameFile::format(before));
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
     if (!clear)
-        QCOMPARE(game.state.fame60[0], (FameEntry{"Ann", "Addition", "800"}));
+        QCOMPARE(game.state.fame[GameLength::Seconds60][0], (FameEntry{"Ann", "Addition", "800"}));
 }
 
 void tst_FameEntry::readOnlyFolder_data()
@@ -444,8 +444,8 @@ void tst_FameEntry::readOnlyFolder()
     if (clear) {
         saved = {};
     } else {
-        saved.fame60[1] = saved.fame60[0];
-        saved.fame60[0] = {"Ann", "Addition", "800"};
+        saved[GameLength::Seconds60][1] = saved[GameLength::Seconds60][0];
+        saved[GameLength::Seconds60][0] = {"Ann", "Addition", "800"};
         QCOMPARE(game.tables(), saved);
     }
     if (readOnlyFile) {

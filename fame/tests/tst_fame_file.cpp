@@ -75,14 +75,14 @@ void tst_FameFile::entryLines()
 
     // The entry at rank 1 of the 120-second table stands on line 11, after ten free places.
     FameFile::Tables tables;
-    tables.fame120[0] = entry;
+    tables[GameLength::Seconds120][0] = entry;
     const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
     const QByteArray bytes = FameFile::format(tables);
     QCOMPARE(bytes,
              freeLine.repeated(10) + inSystemEncoding(line) + "\r\n" + freeLine.repeated(19));
 
     FameFile::Tables expected;
-    expected.fame120[0] = readBack;
+    expected[GameLength::Seconds120][0] = readBack;
     QCOMPARE(FameFile::parse(bytes), expected);
 }
 
@@ -92,9 +92,10 @@ void tst_FameFile::roundTripOfFullTables()
                             "trail ", "12",        "None", "************", "O'Neil"};
     FameFile::Tables tables;
     int line = 0;
-    for (FameTable* table : {&tables.fame60, &tables.fame120, &tables.fame300}) {
-        for (FameEntry& entry : *table) {
-            entry = {names[line % names.size()], operationName(AllOperations[line % 4]),
+    for (FameTable& table : tables) {
+        for (FameEntry& entry : table) {
+            entry = {names[line % names.size()],
+                     operationName(AllOperations[line % AllOperations.size()]),
                      QString::number(3000 - 10 * line)};
             ++line;
         }

@@ -22,10 +22,11 @@ void tst_FameShared::twoGamesKeepEachOthersEntries()
     constexpr int Rounds = 20;
     QTemporaryDir folder;
     const QString path = folder.filePath("fame.dat");
-    QSet<QString> expected[3];
+    QSet<QString> expected[TimedLengthCount];
     for (int game = 1; game <= 15; ++game)
         for (const char* player : {"A", "BB"})
-            expected[game % 3] << QStringLiteral("%1%2").arg(QLatin1String(player)).arg(game);
+            expected[game % TimedLengthCount]
+                << QStringLiteral("%1%2").arg(QLatin1String(player)).arg(game);
 
     for (int round = 1; round <= Rounds; ++round) {
         QVERIFY(writeBytes(path, FameFile::format({})));
@@ -40,8 +41,10 @@ void tst_FameShared::twoGamesKeepEachOthersEntries()
         }
 
         const FameFile::Tables tables = FameFile::load(path);
-        const FameTable* byLength[3] = {&tables.fame60, &tables.fame120, &tables.fame300};
-        for (int length = 0; length < 3; ++length) {
+        const FameTable* byLength[TimedLengthCount] = {};
+        for (int length = 0; length < TimedLengthCount; ++length)
+            byLength[length] = &tables[TimedLengths[length]];
+        for (int length = 0; length < TimedLengthCount; ++length) {
             QSet<QString> names;
             for (const FameEntry& entry : *byLength[length])
                 names << entry.name;

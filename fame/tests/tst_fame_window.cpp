@@ -236,17 +236,17 @@ void tst_FameWindow::reopensOnThe60SecondTable()
     QVERIFY(game.writeFame(ThreeTables));
     QPointer<HallOfFameWindow> window = new HallOfFameWindow(game.drill);
     window->show();
-    QCOMPARE(shownRows(*window), rowsOf(ThreeTables.fame60));
+    QCOMPARE(shownRows(*window), rowsOf(ThreeTables[GameLength::Seconds60]));
 
     click(*window, "opt300");
-    QCOMPARE(shownRows(*window), rowsOf(ThreeTables.fame300));
+    QCOMPARE(shownRows(*window), rowsOf(ThreeTables[GameLength::Seconds300]));
     click(*window, "cmdDone");
     QTRY_VERIFY(window.isNull());
 
     window = new HallOfFameWindow(game.drill);
     QVERIFY(chosen(*window, "opt60"));
     QVERIFY(!chosen(*window, "opt300"));
-    QCOMPARE(shownRows(*window), rowsOf(ThreeTables.fame60));
+    QCOMPARE(shownRows(*window), rowsOf(ThreeTables[GameLength::Seconds60]));
     delete window;
 }
 
@@ -256,7 +256,7 @@ void tst_FameWindow::clearEmptiesEveryTableAndKeepsTheChoice()
     QVERIFY(game.writeFame(ThreeTables));
     HallOfFameWindow window(game.drill);
     click(window, "opt120");
-    QCOMPARE(shownRows(window), rowsOf(ThreeTables.fame120));
+    QCOMPARE(shownRows(window), rowsOf(ThreeTables[GameLength::Seconds120]));
 
     click(window, "cmdClear");
 
@@ -274,9 +274,9 @@ void tst_FameWindow::optionRereadsTheFile()
 
     const FameFile::Tables later = tablesOf({"60/1=Gus|Division|9999"});
     QVERIFY(game.writeFame(later));
-    QCOMPARE(shownRows(window), rowsOf(ThreeTables.fame60));
+    QCOMPARE(shownRows(window), rowsOf(ThreeTables[GameLength::Seconds60]));
     click(window, "opt60");
-    QCOMPARE(shownRows(window), rowsOf(later.fame60));
+    QCOMPARE(shownRows(window), rowsOf(later[GameLength::Seconds60]));
 }
 
 void tst_FameWindow::optionShowsItsTableHoweverChosen_data()
@@ -351,9 +351,9 @@ void tst_FameWindow::optionShowsItsTableHoweverChosen()
     }
 
     QVERIFY(option->isChecked());
-    const FameTable& shown = to == QStringLiteral("opt60")    ? later.fame60
-                             : to == QStringLiteral("opt120") ? later.fame120
-                                                              : later.fame300;
+    const FameTable& shown = to == QStringLiteral("opt60")    ? later[GameLength::Seconds60]
+                             : to == QStringLiteral("opt120") ? later[GameLength::Seconds120]
+                                                              : later[GameLength::Seconds300];
     QCOMPARE(shownRows(window), rowsOf(shown));
 }
 

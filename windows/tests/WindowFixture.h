@@ -6,6 +6,7 @@
 #include "FakePlatform.h"
 #include "GameSettingsWindow.h"
 #include "MainWindow.h"
+#include "ScriptedPlayer.h"
 
 #include <QAction>
 #include <QLabel>
@@ -64,15 +65,11 @@ struct WindowFixture
 
     QString rightAnswer() const
     {
-        const QString symbol = text("lblOper");
-        if (control<QLineEdit>("txtAnswer")->isHidden())
-            return QString::number(text("lblDivNum1").toInt() / text("lblDivNum2").toInt());
-        const int a = text("lblNum1").toInt();
-        const int b = text("lblNum2").toInt();
-        if (symbol == QStringLiteral("+"))
-            return QString::number(a + b);
-        if (symbol == QStringLiteral("-"))
-            return QString::number(a - b);
-        return QString::number(a * b);
+        const std::optional<Operation> operation = operationOfSymbol(text("lblOper"));
+        if (!operation)
+            return {};
+        const bool division = control<QLineEdit>("txtAnswer")->isHidden();
+        return rightAnswerTo(*operation, text(division ? "lblDivNum1" : "lblNum1").toInt(),
+                             text(division ? "lblDivNum2" : "lblNum2").toInt());
     }
 };

@@ -454,7 +454,7 @@ void tst_Accessibility::countdownAnnouncesOnlyItsMilestones()
     QCOMPARE(messages, announced);
     const QStringList& log = m_game->platform.log;
     QVERIFY(log.indexOf(QStringLiteral("announced ") + announced.last()) <
-            log.indexOf(QStringLiteral("addToFame")));
+            log.indexOf(QStringLiteral("timedGameEnded")));
 }
 
 void tst_Accessibility::statusKeySaysTimeAndCounters_data()

@@ -73,7 +73,8 @@ bool writeFame(const QStringList& firstNames)
 {
     FameFile::Tables tables;
     for (int rank = 0; rank < firstNames.size(); ++rank)
-        tables.fame60[rank] = {firstNames[rank], QStringLiteral("Addition"), QStringLiteral("10")};
+        tables[GameLength::Seconds60][rank] = {firstNames[rank], QStringLiteral("Addition"),
+                                               QStringLiteral("10")};
     QString error;
     return FameFile::save(QStringLiteral("fame.dat"), tables, error);
 }
@@ -367,7 +368,7 @@ void tst_Application::endOfATimedGame()
     QVERIFY(!windowBeforeName);
     QCOMPARE(display.text(Field::Counter), QStringLiteral("0.0"));
     FameFile::Tables expected;
-    expected.fame60[0] = {"Tester", "Addition", "100"};
+    expected[GameLength::Seconds60][0] = {"Tester", "Addition", "100"};
     QCOMPARE(FameFile::load(QStringLiteral("fame.dat")), expected);
 
     auto* shown = main.findChild<HallOfFameWindow*>();

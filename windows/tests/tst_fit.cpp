@@ -179,8 +179,9 @@ void tst_Fit::longHallOfFameEntriesStayInTheirRows()
     const QString operation = QStringLiteral("Multiplication");
     const QString score = QStringLiteral("1234567890123456789");
     FameFile::Tables tables;
-    tables.fame60[0] = {name, operation, score};
-    tables.fame60[1] = {QStringLiteral("Ann"), QStringLiteral("Addition"), QStringLiteral("9")};
+    tables[GameLength::Seconds60][0] = {name, operation, score};
+    tables[GameLength::Seconds60][1] = {QStringLiteral("Ann"), QStringLiteral("Addition"),
+                                        QStringLiteral("9")};
     QString error;
     QVERIFY(FameFile::save(QStringLiteral("fame.dat"), tables, error));
 
