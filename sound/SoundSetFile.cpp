@@ -50,6 +50,18 @@ QByteArray format(const SoundSettings& settings, const FileText::Encoding& encod
     return FileText::encode(text, encoding);
 }
 
+SoundSettings toPlay(const SoundSettings& read)
+{
+    SoundSettings settings = read;
+    settings.soundOnOff =
+        read.soundOnOff == QStringLiteral("On") ? read.soundOnOff : QStringLiteral("Off");
+    for (QString SoundSettings::*line : Lines) {
+        if (line != &SoundSettings::soundOnOff)
+            (settings.*line).truncate(PathLength);
+    }
+    return settings;
+}
+
 SoundSettings load(const QString& path, const SoundSettings& defaults, FileText::Encoding* encoding)
 {
     const DataFile::Contents file = DataFile::contentsOf(path);

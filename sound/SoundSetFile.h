@@ -32,6 +32,21 @@ QByteArray format(const SoundSettings& settings,
 SoundSettings load(const QString& path, const SoundSettings& defaults,
                    FileText::Encoding* encoding = nullptr);
 
+// A file's settings as they were read, with the encoding they are written back in.
+struct Contents
+{
+    SoundSettings settings;
+    FileText::Encoding encoding;
+};
+
+// The longest path the sound settings window holds; a longer line is cut to it.
+inline constexpr int PathLength = 32767;
+
+// The settings the game plays with when it has read these from the file, as the sound settings
+// window takes them: the switch "On" only when the file says exactly "On", "Off" for any other
+// text; each path cut to PathLength characters.
+SoundSettings toPlay(const SoundSettings& read);
+
 // Replaces the file at path in one step, while no other game saves into its folder: on failure
 // the old file stays whole, and error (when given) says why.
 bool save(const QString& path, const SoundSettings& settings, QString* error = nullptr,

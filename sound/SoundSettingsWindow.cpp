@@ -16,7 +16,8 @@
 
 using namespace Controls;
 
-SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, QWidget* parent)
+SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, QWidget* parent,
+                                         const std::optional<SoundSetFile::Contents>& read)
     : QWidget(parent), m_state(state), m_platform(platform)
 {
     setObjectName(QStringLiteral("frmSoundSet"));
@@ -74,7 +75,16 @@ SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, Q
     connect(cmdDone, &QPushButton::clicked, this, &SoundSettingsWindow::onDoneClicked);
     connect(cmdCancel, &QPushButton::clicked, this, &SoundSettingsWindow::onCancelClicked);
 
-    onLoad();
+    for (QLineEdit* path : {txtCorrect, txtIncorrect, txtBad, txtOK, txt100})
+        path->setMaxLength(SoundSetFile::PathLength);
+
+    if (read) {
+        m_encoding = read->encoding;
+        onLoad(read->settings);
+    } else {
+        onLoad(SoundSetFile::load(SoundSetFile::FileName,
+                                  GameSounds::defaults(GameSounds::folder()), &m_encoding));
+    }
 }
 
 void SoundSettingsWindow::updateSound()
@@ -82,10 +92,8 @@ void SoundSettingsWindow::updateSound()
     static_cast<SoundSettings&>(m_state) = shownSettings();
 }
 
-void SoundSettingsWindow::onLoad()
+void SoundSettingsWindow::onLoad(const SoundSettings& file)
 {
-    const SoundSettings file = SoundSetFile::load(
-        SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()), &m_encoding);
     if (file.soundOnOff == QStringLiteral("On"))
         chkSoundOnOff->setChecked(true);
     else if (file.soundOnOff == QStringLiteral("Off"))

@@ -5,30 +5,35 @@
 #include "FileText.h"
 #include "GameState.h"
 #include "Platform.h"
+#include "SoundSetFile.h"
 #include "SoundSettings.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-// The sound settings window: the sound switch and the five wave paths. It reads "soundset.dat"
-// when it is created and holds what it read until it is closed; Done saves the file and copies
-// the settings into the shared state, Cancel and the close box drop the edits. It deletes itself
-// when closed, so the next one reads the file again.
+// The sound settings window: the sound switch and the five wave paths. It shows "soundset.dat" as
+// read when it is created (by itself, or by whoever created it and passes what was read) and holds
+// that until it is closed; Done saves the file and copies the settings into the shared state,
+// Cancel and the close box drop the edits. It deletes itself when closed, so the next one reads the
+// file again.
 class SoundSettingsWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    SoundSettingsWindow(GameState& state, Platform& platform, QWidget* parent = nullptr);
+    SoundSettingsWindow(GameState& state, Platform& platform, QWidget* parent = nullptr,
+                        const std::optional<SoundSetFile::Contents>& read = std::nullopt);
 
     // Copies the controls into the sound settings of the shared state.
     void updateSound();
 
 private:
-    void onLoad();
+    void onLoad(const SoundSettings& file);
     void onDoneClicked();
     void onCancelClicked();
     SoundSettings shownSettings() const;

@@ -7,10 +7,12 @@
 #include "Assets.h"
 #include "Controls.h"
 #include "GameSettingsWindow.h"
+#include "GameSounds.h"
 #include "HallOfFameWindow.h"
 #include "Line.h"
 #include "Picture.h"
 #include "ProblemInWords.h"
+#include "SoundSetFile.h"
 #include "SoundSettingsWindow.h"
 
 #include <QCloseEvent>
@@ -410,10 +412,13 @@ void MainWindow::closeEvent(QCloseEvent*)
 void MainWindow::onLoad()
 {
     m_platform.seedRandom();
-    // The sound settings window, created hidden, reads "soundset.dat"; its fields become the
-    // sounds the game plays.
-    m_soundSettingsWindow = new SoundSettingsWindow(m_drill.state(), m_platform, this);
-    m_soundSettingsWindow->updateSound();
+    // "soundset.dat" is read once here: its settings become the sounds the game plays, and the
+    // sound settings window, when it first opens, shows what was read now.
+    SoundSetFile::Contents read;
+    read.settings = SoundSetFile::load(SoundSetFile::FileName,
+                                       GameSounds::defaults(GameSounds::folder()), &read.encoding);
+    static_cast<SoundSettings&>(m_drill.state()) = SoundSetFile::toPlay(read.settings);
+    m_soundsReadAtStartUp = std::move(read);
 }
 
 void MainWindow::onStartTriggered()
@@ -433,8 +438,10 @@ void MainWindow::showHallOfFame()
 
 void MainWindow::onSoundSettingsTriggered()
 {
-    showWindow(m_soundSettingsWindow,
-               [this] { return new SoundSettingsWindow(m_drill.state(), m_platform, this); });
+    showWindow(m_soundSettingsWindow, [this] {
+        return new SoundSettingsWindow(m_drill.state(), m_platform, this,
+                                       std::exchange(m_soundsReadAtStartUp, std::nullopt));
+    });
 }
 
 void MainWindow::onExitTriggered()

@@ -4,12 +4,15 @@
 
 #include "Drill.h"
 #include "GameDisplay.h"
+#include "SoundSetFile.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
 class Announcer;
+#include <optional>
+
 class Line;
 class Picture;
 class QAction;
@@ -129,6 +132,8 @@ private:
 
     QPointer<GameSettingsWindow> m_gameSettingsWindow;
     QPointer<AboutWindow> m_aboutWindow;
+    // What start-up read from "soundset.dat", until the sound settings window first shows it.
+    std::optional<SoundSetFile::Contents> m_soundsReadAtStartUp;
     QPointer<HallOfFameWindow> m_hallOfFameWindow;
     QPointer<SoundSettingsWindow> m_soundSettingsWindow;
 };

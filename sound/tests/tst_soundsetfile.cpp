@@ -35,6 +35,8 @@ private slots:
     void gameSoundsFolder_data();
     void gameSoundsFolder();
     void defaultsPlayTheGameSounds();
+    void toPlay_data();
+    void toPlay();
 };
 
 namespace {
@@ -279,6 +281,47 @@ void tst_SoundSetFile::defaultsPlayTheGameSounds()
                             "/usr/share/zorbel2/sounds/incorrect.wav",
                             "/usr/share/zorbel2/sounds/bad.wav", "/usr/share/zorbel2/sounds/ok.wav",
                             "/usr/share/zorbel2/sounds/perfect.wav"}));
+}
+
+// What the game plays with after reading the file: what the sound settings window's check box
+// and path boxes make of it.
+void tst_SoundSetFile::toPlay_data()
+{
+    QTest::addColumn<QString>("onOff");
+    QTest::addColumn<QString>("playedOnOff");
+    QTest::addColumn<int>("pathLength");
+    QTest::newRow("On") << "On"
+                        << "On" << 5;
+    QTest::newRow("Off") << "Off"
+                         << "Off" << 5;
+    QTest::newRow("lower case") << "on"
+                                << "Off" << 5;
+    QTest::newRow("blank after On") << "On "
+                                    << "Off" << 5;
+    QTest::newRow("empty") << ""
+                           << "Off" << 0;
+    QTest::newRow("longest path a box holds") << "On"
+                                              << "On" << 32767;
+    QTest::newRow("longer path") << "On"
+                                 << "On" << 40000;
+}
+
+void tst_SoundSetFile::toPlay()
+{
+    QFETCH(QString, onOff);
+    QFETCH(QString, playedOnOff);
+    QFETCH(int, pathLength);
+    // Each path of its own letter, so that a path in the wrong place shows.
+    auto path = [&](char16_t letter) { return QString(pathLength, QChar(letter)); };
+    const SoundSettings read{onOff, path(u'c'), path(u'i'), path(u'b'), path(u'o'), path(u'h')};
+    const SoundSettings played = SoundSetFile::toPlay(read);
+    QCOMPARE(played.soundOnOff, playedOnOff);
+    const int kept = qMin(pathLength, 32767);
+    QCOMPARE(played.correctSound, read.correctSound.left(kept));
+    QCOMPARE(played.incorrectSound, read.incorrectSound.left(kept));
+    QCOMPARE(played.badSound, read.badSound.left(kept));
+    QCOMPARE(played.okSound, read.okSound.left(kept));
+    QCOMPARE(played.sound100, read.sound100.left(kept));
 }
 
 QTEST_GUILESS_MAIN(tst_SoundSetFile)

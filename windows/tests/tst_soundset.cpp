@@ -13,17 +13,18 @@
 
 #include <memory>
 
-// The sound settings window as the main window uses it: created hidden at start-up to load the
-// sounds, shown from the menu, and read afresh once Done or Cancel has closed it.
+// The sound settings as the main window uses them: read at start-up into the sounds the game
+// plays, shown by the window the menu opens first, and read afresh once Done or Cancel has closed
+// that window.
 class tst_SoundSet : public QObject
 {
     Q_OBJECT
 
 private slots:
     void init();
-    void startUpLoadsTheSoundsThroughAHiddenWindow_data();
-    void startUpLoadsTheSoundsThroughAHiddenWindow();
-    void menuShowsTheWindowWithWhatItHolds();
+    void startUpLoadsTheSounds_data();
+    void startUpLoadsTheSounds();
+    void menuFirstShowsWhatStartUpRead();
     void afterDoneOrCancelTheMenuReadsTheFileAgain_data();
     void afterDoneOrCancelTheMenuReadsTheFileAgain();
 
@@ -56,7 +57,7 @@ void tst_SoundSet::writeFile(const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-void tst_SoundSet::startUpLoadsTheSoundsThroughAHiddenWindow_data()
+void tst_SoundSet::startUpLoadsTheSounds_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("onOff");
@@ -68,9 +69,11 @@ void tst_SoundSet::startUpLoadsTheSoundsThroughAHiddenWindow_data()
                            << "right.wav"
                            << "all.wav";
     QTest::newRow("first run") << QByteArray() << "Off" << game.correctSound << game.sound100;
+    QTest::newRow("a switch neither On nor Off") << QByteArray("on\r\nright.wav\r\n") << "Off"
+                                                 << "right.wav" << game.sound100;
 }
 
-void tst_SoundSet::startUpLoadsTheSoundsThroughAHiddenWindow()
+void tst_SoundSet::startUpLoadsTheSounds()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, onOff);
@@ -83,19 +86,16 @@ void tst_SoundSet::startUpLoadsTheSoundsThroughAHiddenWindow()
     QCOMPARE(m_game->state.soundOnOff, onOff);
     QCOMPARE(m_game->state.correctSound, correct);
     QCOMPARE(m_game->state.sound100, perfect);
-    QVERIFY(soundSet());
-    QVERIFY(soundSet()->isHidden());
+    QVERIFY2(!soundSet(), "no window is made to read the file");
 }
 
-void tst_SoundSet::menuShowsTheWindowWithWhatItHolds()
+void tst_SoundSet::menuFirstShowsWhatStartUpRead()
 {
     writeFile("On\r\nright.wav\r\n");
     m_game = std::make_unique<WindowFixture>();
-    const QPointer<SoundSettingsWindow> hidden = soundSet();
     writeFile("Off\r\nchanged.wav\r\n");
 
     m_game->choose("mnuSoundSet");
-    QCOMPARE(soundSet(), hidden.data());
     QVERIFY(soundSet()->isVisible());
     QCOMPARE(shownCorrect(), QStringLiteral("right.wav"));
     m_game->choose("mnuSoundSet");
