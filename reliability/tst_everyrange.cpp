@@ -107,7 +107,8 @@ void tst_EveryRange::everyStartBeginsAGameOrIsRefused()
             QCOMPARE(display.text(Field::SettingsRange),
                      QStringLiteral("Numbers ") + from + QStringLiteral(" - ") + to);
             QCOMPARE(display.countdownRunning(), length != GameLength::Practice);
-            QVERIFY(state.problemCount > 0 && state.problemCount < ProblemRows);
+            QVERIFY2(state.problemCount > 0 && state.problemCount < ProblemRows,
+                     qPrintable(QStringLiteral("%1 problems").arg(state.problemCount)));
 
             const int a = display.text(first).toInt();
             const int b = display.text(second).toInt();
@@ -122,7 +123,7 @@ void tst_EveryRange::everyStartBeginsAGameOrIsRefused()
         }
     }
     // Among them: 0 to 9, -9 to 15, 5 to 5, .5 to 15 and " 1" to "2 ".
-    QVERIFY(accepted > 1000);
+    QVERIFY2(accepted > 1000, qPrintable(QStringLiteral("only %1 ranges accepted").arg(accepted)));
 }
 
 QTEST_GUILESS_MAIN(tst_EveryRange)

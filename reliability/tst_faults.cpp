@@ -206,7 +206,7 @@ void tst_Faults::failedSavesLoseNothing()
              qPrintable(game.platform.messages[0]));
     QVERIFY2(game.platform.messages[1].startsWith("The sound settings could not be saved"),
              qPrintable(game.platform.messages[1]));
-    QCOMPARE(readBytes(FameDat), oldFame);
+    QCOMPARE(linesOf(readBytes(FameDat)), linesOf(oldFame));
     QCOMPARE(readBytes(SoundSetFile::FileName), oldSound);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), files);
     // The entry and the switch stand in memory for the rest of the run.
@@ -249,7 +249,11 @@ void tst_Faults::killedWhileSavingTheSoundSettings()
         });
     qInfo("%d kills: the long settings found %d times, the short ones %d times", Kills, longerFound,
           Kills - longerFound);
-    QVERIFY(longerFound > 0 && longerFound < Kills);
+    QVERIFY2(longerFound > 0 && longerFound < Kills,
+             qPrintable(QStringLiteral("the long settings found %1 times of %2: a kill should land "
+                                       "in each of the two saves at times")
+                            .arg(longerFound)
+                            .arg(Kills)));
 }
 
 void tst_Faults::replacedFile_data()

@@ -154,7 +154,11 @@ void tst_Soak::hundredThousandAnswers()
     }
     const Memory afterSession = Memory::now();
 
-    QVERIFY(played >= 3 * games.size());
+    QVERIFY2(
+        played >= 3 * games.size(),
+        qPrintable(QStringLiteral("%1 games played, fewer than three rounds of the %2 settings")
+                       .arg(played)
+                       .arg(games.size())));
     QCOMPARE(player.answered, Answers);
     qInfo("%d answers in %d games; in use after the first game: heap %lld bytes, resident %lld "
           "KiB; after the session: heap %lld bytes, resident %lld KiB",

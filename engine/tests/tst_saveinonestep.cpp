@@ -50,7 +50,7 @@ void tst_SaveInOneStep::save()
     }
     // More than the full disk has room for, in more than one buffer's worth.
     const QByteArray bytes = QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(30);
-    QVERIFY(bytes.size() > qsizetype(FullDisk::Room));
+    QVERIFY2(bytes.size() > qsizetype(FullDisk::Room), "the bytes fit the full disk");
 
     QString error;
     bool result = false;

@@ -81,7 +81,7 @@ void tst_FameEntry::loadFameLeavesTheFileAlone()
 
     QCOMPARE(game.tables(), tablesOf(places));
     QCOMPARE(QFileInfo::exists("fame.dat"), exists);
-    QCOMPARE(game.fameBytes(), bytes);
+    QCOMPARE(linesOf(game.fameBytes()), linesOf(bytes));
     QVERIFY(game.platform.log.isEmpty());
 }
 
@@ -139,7 +139,7 @@ void tst_FameEntry::rankAndShift()
 
     if (rank == 0) {
         QVERIFY(game.platform.prompts.isEmpty());
-        QCOMPARE(game.fameBytes(), FameFile::format(before));
+        QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(before)));
         QCOMPARE(QFileInfo("fame.dat").lastModified(), longAgo);
         QCOMPARE(game.tables(), before);
         return;
@@ -149,7 +149,7 @@ void tst_FameEntry::rankAndShift()
     std::copy(table.begin() + rank - 1, table.end() - 1, changed.begin() + rank);
     changed[rank - 1] = {"Zed", "Multiplication", score};
     QCOMPARE(game.platform.prompts, QStringList{Prompt});
-    QCOMPARE(game.fameBytes(), FameFile::format(after));
+    QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(after)));
     QCOMPARE(game.tables(), after);
 }
 
@@ -243,7 +243,8 @@ void tst_FameEntry::foreignEntriesAreKept()
 
     QList<QByteArray> lines = stored;
     lines.insert(rank - 1, QByteArray(R"("Ann","Addition",")") + score.toLatin1() + '"');
-    QCOMPARE(game.fameBytes(), lines.join("\r\n") + "\r\n" + freeLine.repeated(25));
+    QCOMPARE(linesOf(game.fameBytes()),
+             linesOf(lines.join("\r\n") + "\r\n" + freeLine.repeated(25)));
 }
 
 void tst_FameEntry::eightBitFile_data()
@@ -297,7 +298,7 @@ void tst_FameEntry::eightBitFile()
 
     fame.addToFame();
 
-    QCOMPARE(game.fameBytes(), written);
+    QCOMPARE(linesOf(game.fameBytes()), linesOf(written));
     QCOMPARE(game.state.fame[GameLength::Seconds60][1].name, name);
     fame.loadFame();
     QCOMPARE(game.state.fame[GameLength::Seconds60][2].name, u"Ren\u00e9e"_qs);
@@ -351,7 +352,8 @@ void tst_FameEntry::clearFame()
 
     fame.clearFame();
 
-    QCOMPARE(game.fameBytes(), QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(30));
+    QCOMPARE(linesOf(game.fameBytes()),
+             linesOf(QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(30)));
     QCOMPARE(game.tables(), before);
     QVERIFY(game.platform.log.isEmpty());
 }
@@ -383,7 +385,7 @@ void tst_FameEntry::failedSave()
     QCOMPARE(game.platform.messages.size(), 1);
     QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
              qPrintable(game.platform.messages[0]));
-    QCOMPARE(game.fameBytes(), FameFile::format(before));
+    QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(before)));
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
     if (!clear)
         QCOMPARE(game.state.fame[GameLength::Seconds60][0], (FameEntry{"Ann", "Addition", "800"}));
@@ -452,10 +454,10 @@ void tst_FameEntry::readOnlyFolder()
         QCOMPARE(game.platform.messages.size(), 1);
         QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
                  qPrintable(game.platform.messages[0]));
-        QCOMPARE(game.fameBytes(), FameFile::format(before));
+        QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(before)));
     } else {
         QCOMPARE(game.platform.messages, QStringList());
-        QCOMPARE(game.fameBytes(), FameFile::format(saved));
+        QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(saved)));
     }
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
@@ -480,7 +482,7 @@ void tst_FameEntry::unreadableFileIsLeftAsItWas()
     QCOMPARE(game.platform.messages.size(), 1);
     QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
              qPrintable(game.platform.messages[0]));
-    QCOMPARE(game.fameBytes(), FameFile::format(before));
+    QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(before)));
 }
 
 QTEST_GUILESS_MAIN(tst_FameEntry)

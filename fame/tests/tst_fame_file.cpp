@@ -211,7 +211,7 @@ void tst_FameFile::saveReplacesTheWholeFile()
     const FameFile::Tables tables = tablesOf({"300/2=Ann|Division|700"});
     QString error;
     QVERIFY(FameFile::save(path, tables, error));
-    QCOMPARE(readBytes(path), FameFile::format(tables));
+    QCOMPARE(linesOf(readBytes(path)), linesOf(FameFile::format(tables)));
     QCOMPARE(FameFile::load(path), tables);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }

@@ -40,7 +40,11 @@ void tst_FameKill::killedWhileSaving()
         });
     qInfo("%d kills: the full tables found %d times, the cleared ones %d times", Kills, fullFound,
           Kills - fullFound);
-    QVERIFY(fullFound > 0 && fullFound < Kills);
+    QVERIFY2(fullFound > 0 && fullFound < Kills,
+             qPrintable(QStringLiteral("the full tables found %1 times of %2: a kill should land "
+                                       "in each of the two saves at times")
+                            .arg(fullFound)
+                            .arg(Kills)));
 
     // Kills between the two steps of a save leave temporary files behind; once they are old, the
     // next save clears them.

@@ -262,7 +262,7 @@ void tst_FameWindow::clearEmptiesEveryTableAndKeepsTheChoice()
 
     QCOMPARE(shownRows(window), QStringList(FameRanks, "None|None|None"));
     QVERIFY(chosen(window, "opt120"));
-    QCOMPARE(game.fameBytes(), FameFile::format({}));
+    QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format({})));
     QVERIFY(game.platform.log.isEmpty());
 }
 
@@ -377,7 +377,7 @@ void tst_FameWindow::escapeClosesNothing()
     QTest::keyClick(option, Qt::Key_Enter);
     QVERIFY(window.isVisible());
     QVERIFY(chosen(window, "opt60"));
-    QCOMPARE(game.fameBytes(), FameFile::format(ThreeTables));
+    QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(ThreeTables)));
 }
 
 void tst_FameWindow::enterPressesTheButtonWithTheFocus_data()
@@ -403,13 +403,13 @@ void tst_FameWindow::enterPressesTheButtonWithTheFocus()
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key));
     if (button == QStringLiteral("cmdClear")) {
-        QCOMPARE(game.fameBytes(), FameFile::format({}));
+        QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format({})));
         QCOMPARE(shownRows(*window), QStringList(FameRanks, "None|None|None"));
         QVERIFY(window->isVisible());
         delete window;
     } else {
         QTRY_VERIFY(window.isNull());
-        QCOMPARE(game.fameBytes(), FameFile::format(ThreeTables));
+        QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(ThreeTables)));
     }
 }
 
@@ -419,7 +419,8 @@ void tst_FameWindow::everyTextFits()
     QVERIFY(game.writeFame(tablesOf({"60/1=Ann|Multiplication|1600"})));
     HallOfFameWindow window(game.drill);
     const QList<QWidget*> controls = window.findChildren<QWidget*>();
-    QVERIFY(controls.size() > 35);
+    QVERIFY2(controls.size() > 35,
+             qPrintable(QStringLiteral("only %1 controls").arg(controls.size())));
     for (const QWidget* control : controls) {
         if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control))
             QVERIFY2(control->sizeHint().width() <= control->width(),

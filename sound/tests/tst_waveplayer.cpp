@@ -155,7 +155,9 @@ void tst_WavePlayer::playsTheSamples()
     WavePlayer player;
     for (const QString& file : files) {
         const QByteArray expected = playedAlone(readAll(file));
-        QVERIFY(expected.size() > 1000);
+        QVERIFY2(
+            expected.size() > 1000,
+            qPrintable(QStringLiteral("%1 plays only %2 bytes").arg(file).arg(expected.size())));
         QVERIFY(player.play(file));
         QTRY_VERIFY_WITH_TIMEOUT(played().contains(expected), 10000);
     }

@@ -254,7 +254,7 @@ void tst_Accessibility::everyControlIsNamedAndDescribed()
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             QVERIFY2(nameOf(button) == button->text().remove(u'&'), what);
     }
-    QVERIFY(reached > 0);
+    QVERIFY2(reached > 0, "no control of the window takes the focus by Tab");
 }
 
 void tst_Accessibility::menu_data()

@@ -243,10 +243,11 @@ void tst_Application::randomNumbers()
     QSet<double> seen;
     for (int draw = 0; draw < 1000; ++draw) {
         const double r = application.random();
-        QVERIFY(r >= 0 && r < 1);
+        QVERIFY2(r >= 0 && r < 1, qPrintable(QString::number(r)));
         seen << r;
     }
-    QVERIFY(seen.size() > 990);
+    QVERIFY2(seen.size() > 990,
+             qPrintable(QStringLiteral("only %1 different numbers of 1000").arg(seen.size())));
 }
 
 void tst_Application::playsTheSoundsLoadedAtStartUp()
