@@ -151,16 +151,16 @@ void Drill::submitAnswer(Field box)
     releaseTicks();
 }
 
-void Drill::answerKeyDown(int keyCode)
+void Drill::enterAnswer()
 {
-    if (keyCode == EnterKey && answerTaken())
+    if (answerTaken())
         submitAnswer(Field::Answer);
 }
 
 // Division practice takes answers on the same terms as the standard box.
-void Drill::divAnswerKeyDown(int keyCode)
+void Drill::enterDivAnswer()
 {
-    if (keyCode == EnterKey && answerTaken())
+    if (answerTaken())
         submitAnswer(Field::DivAnswer);
 }
 

@@ -20,8 +20,6 @@ class Drill : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int EnterKey = 13;
-
     Drill(GameState& state, GameDisplay& display, Platform& platform);
 
     // Starts a game, replacing any game that runs. False when the range was refused; the player
@@ -32,9 +30,10 @@ public:
     void newNumber();
     void removeCurrentProblem();
 
-    // Key presses in the two answer boxes, with their key codes.
-    void answerKeyDown(int keyCode);
-    void divAnswerKeyDown(int keyCode);
+    // Enter in the standard and in the division answer box: judges the answer on display while a
+    // game takes answers.
+    void enterAnswer();
+    void enterDivAnswer();
     void checkIt();
 
     // One tenth of a second of the countdown.

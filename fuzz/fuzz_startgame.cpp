@@ -133,12 +133,13 @@ struct Game
 
     QString rightAnswerTo() const { return ::rightAnswerTo(display); }
 
-    void keyDown(int key)
+    // Enter in the answer box on display, with what it holds.
+    void enter()
     {
         if (answerBox() == Field::DivAnswer)
-            drill.divAnswerKeyDown(key);
+            drill.enterDivAnswer();
         else
-            drill.answerKeyDown(key);
+            drill.enterAnswer();
     }
 
     void answer(const QString& typed, bool right)
@@ -146,7 +147,7 @@ struct Game
         const QString totalBefore = text(Field::Total);
         const QString correctBefore = text(Field::Correct);
         display.setText(answerBox(), typed);
-        keyDown(Drill::EnterKey);
+        enter();
         checkTable();
         if (text(Field::Total) == totalBefore) {
             require(!display.countdownRunning() && text(Field::Counter) != QStringLiteral("--"),
@@ -195,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             game.answer(input.text(8), false);
             break;
         case 3:
-            game.keyDown(input.byte());
+            game.enter();
             break;
         case 4:
             game.ticks(input.byte() * 16 + 1);

@@ -17,7 +17,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -32,14 +31,6 @@ using namespace Controls;
 namespace {
 
 constexpr int TimerInterval = 100;
-
-// The key code the answer boxes hand on: 13 for Enter, from the main keys or the keypad, with
-// any modifier held.
-int keyCodeOf(const QKeyEvent& event)
-{
-    const int key = event.key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter ? Drill::EnterKey : key;
-}
 
 // What the counter shows before the first game; no game ever sets it.
 const QString CounterBeforeFirstGame = QStringLiteral("00.0");
@@ -198,6 +189,7 @@ void MainWindow::createControls(QWidget* client)
         QLineEdit* box = makeTextBox(client, name, place);
         box->setFont(answer);
         box->setAlignment(Qt::AlignRight);
+        // For the key that says the time and the counters.
         box->installEventFilter(this);
         return box;
     };
@@ -205,6 +197,9 @@ void MainWindow::createControls(QWidget* client)
     txtDivAns = answerBox("txtDivAns", {1680, 360, 1575, 855});
     connect(txtAnswer, &QLineEdit::textChanged, this, &MainWindow::onAnswerChanged);
     connect(txtDivAns, &QLineEdit::textChanged, this, &MainWindow::onDivAnswerChanged);
+    // Enter or keypad Enter, with any modifier held.
+    connect(txtAnswer, &QLineEdit::returnPressed, this, &MainWindow::onAnswerReturnPressed);
+    connect(txtDivAns, &QLineEdit::returnPressed, this, &MainWindow::onDivAnswerReturnPressed);
 
     m_announcer = new Announcer(client);
 
@@ -324,10 +319,9 @@ void MainWindow::describeProblem()
 
 // After an Enter that was taken: the judgement, and the problem drawn next while the game goes
 // on. Said even when the same problem comes again, which no text on display tells.
-void MainWindow::announceAnswer(int keyCode, const QString& correctBefore,
-                                const QString& totalBefore)
+void MainWindow::announceAnswer(const QString& correctBefore, const QString& totalBefore)
 {
-    if (keyCode != Drill::EnterKey || m_display.text(Field::Total) == totalBefore)
+    if (m_display.text(Field::Total) == totalBefore)
         return;
     QString message = m_display.text(Field::Correct) != correctBefore ? QStringLiteral("Right.")
                                                                       : QStringLiteral("Wrong.");
@@ -391,14 +385,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == SayStatusKey && !key->isAutoRepeat())
             m_announcer->announce(statusInWords());
-        const int keyCode = keyCodeOf(*key);
-        const QString correct = m_display.text(Field::Correct);
-        const QString total = m_display.text(Field::Total);
-        if (watched == txtAnswer)
-            onAnswerKeyPressed(keyCode);
-        else
-            onDivAnswerKeyPressed(keyCode);
-        announceAnswer(keyCode, correct, total);
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -464,14 +450,20 @@ void MainWindow::onDivAnswerChanged(const QString& text)
     m_display.setText(Field::DivAnswer, text);
 }
 
-void MainWindow::onAnswerKeyPressed(int keyCode)
+void MainWindow::onAnswerReturnPressed()
 {
-    m_drill.answerKeyDown(keyCode);
+    const QString correct = m_display.text(Field::Correct);
+    const QString total = m_display.text(Field::Total);
+    m_drill.enterAnswer();
+    announceAnswer(correct, total);
 }
 
-void MainWindow::onDivAnswerKeyPressed(int keyCode)
+void MainWindow::onDivAnswerReturnPressed()
 {
-    m_drill.divAnswerKeyDown(keyCode);
+    const QString correct = m_display.text(Field::Correct);
+    const QString total = m_display.text(Field::Total);
+    m_drill.enterDivAnswer();
+    announceAnswer(correct, total);
 }
 
 void MainWindow::onTimer1Timeout()

@@ -47,8 +47,8 @@ public:
     void showHallOfFame();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Field = GameDisplay::Field;
@@ -68,7 +68,7 @@ private:
     void showLayout();
     void describe();
     void describeProblem();
-    void announceAnswer(int keyCode, const QString& correctBefore, const QString& totalBefore);
+    void announceAnswer(const QString& correctBefore, const QString& totalBefore);
     void announceTime();
     QString statusInWords() const;
 
@@ -80,8 +80,8 @@ private:
     void onAboutTriggered();
     void onAnswerChanged(const QString& text);
     void onDivAnswerChanged(const QString& text);
-    void onAnswerKeyPressed(int keyCode);
-    void onDivAnswerKeyPressed(int keyCode);
+    void onAnswerReturnPressed();
+    void onDivAnswerReturnPressed();
     void onTimer1Timeout();
 
     Platform& m_platform;

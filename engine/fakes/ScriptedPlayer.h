@@ -59,10 +59,10 @@ struct ScriptedPlayer
     {
         if (display.divisionLayout()) {
             display.setText(Field::DivAnswer, typed);
-            drill.divAnswerKeyDown(Drill::EnterKey);
+            drill.enterDivAnswer();
         } else {
             display.setText(Field::Answer, typed);
-            drill.answerKeyDown(Drill::EnterKey);
+            drill.enterAnswer();
         }
     }
 

@@ -17,7 +17,6 @@ private slots:
     void onlyThePlainResultIsRight();
     void divisionTakesTheQuotient();
     void enterIsTakenOnlyWhileAGameRuns();
-    void onlyEnterSubmits();
     void emptyBoxIsWrongAndMovesOn();
     void soundRequests_data();
     void soundRequests();
@@ -146,18 +145,6 @@ void tst_Answering::enterIsTakenOnlyWhileAGameRuns()
     QCOMPARE(game.text(Field::Correct), QStringLiteral("1"));
     QVERIFY(game.start(Operation::Addition, "1", "9", GameLength::Practice));
     game.answerRight();
-    QCOMPARE(game.text(Field::Correct), QStringLiteral("1"));
-}
-
-void tst_Answering::onlyEnterSubmits()
-{
-    GameFixture game;
-    QVERIFY(game.start(Operation::Addition, "1", "9"));
-    game.display.setText(Field::Answer, game.rightAnswer());
-    for (int key : {10, 32, 27, 9, 48})
-        game.drill.answerKeyDown(key);
-    QCOMPARE(game.text(Field::Total), QStringLiteral("0"));
-    game.drill.answerKeyDown(13);
     QCOMPARE(game.text(Field::Correct), QStringLiteral("1"));
 }
 

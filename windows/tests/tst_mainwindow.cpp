@@ -26,6 +26,8 @@ private slots:
     void layouts();
     void enterAnswers_data();
     void enterAnswers();
+    void onlyEnterSubmits_data();
+    void onlyEnterSubmits();
     void onlyTheAnswerBoxesTakeTheFocus();
     void focusIsInTheShownBoxAfterOk_data();
     void focusIsInTheShownBoxAfterOk();
@@ -204,6 +206,41 @@ void tst_MainWindow::enterAnswers()
     QTest::keyClick(box, Qt::Key(key), modifiers);
     QCOMPARE(game.text("lblWrongNum"), QStringLiteral("1"));
     QCOMPARE(game.text("lblScoreNum"), QStringLiteral("50"));
+}
+
+void tst_MainWindow::onlyEnterSubmits_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Space") << "optAdd" << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+    QTest::newRow("Escape") << "optAdd" << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+    QTest::newRow("Ctrl+J, a line feed")
+        << "optAdd" << int(Qt::Key_J) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl+M, a carriage return")
+        << "optAdd" << int(Qt::Key_M) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Up") << "optAdd" << int(Qt::Key_Up) << Qt::KeyboardModifiers();
+    QTest::newRow("division, Space") << "optDiv" << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+    QTest::newRow("division, Escape") << "optDiv" << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+}
+
+// Keys other than Enter leave the answer in its box unjudged; Enter then judges it.
+void tst_MainWindow::onlyEnterSubmits()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    WindowFixture game;
+    game.startGame("opt60sec", qPrintable(operation));
+
+    QLineEdit* box = game.answerBox();
+    const QString right = game.rightAnswer();
+    QTest::keyClicks(box, right);
+    QTest::keyClick(box, Qt::Key(key), modifiers);
+    QCOMPARE(game.text("lblTotalNum"), QStringLiteral("0"));
+    box->setText(right);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(game.text("lblCorrectNum"), QStringLiteral("1"));
 }
 
 void tst_MainWindow::onlyTheAnswerBoxesTakeTheFocus()
