@@ -189,6 +189,8 @@ void Drill::checkIt()
 
     playSound();
 
+    // Through the shown text on purpose: 29 of 100 is 29%, and would be 28% in plain doubles
+    // (29.0 / 100 * 100 is 28.999999999999996, which the real text rounds to 29 before Fix).
     setText(Field::Percent, realText(strict(Field::Correct) / strict(Field::Total) * 100));
     setText(Field::Percent, realText(fix(strict(Field::Percent))));
     setText(Field::Score, realText(strict(Field::Percent) * strict(Field::Correct)));
@@ -221,6 +223,8 @@ void Drill::countdownTick()
         ++m_heldTicks;
         return;
     }
+    // Through the shown text on purpose: each step is rounded to 15 digits, so 600 tenths land on
+    // exactly 0.0; in plain doubles the count would pass 0 unseen and the game would never end.
     QString counter = realText(strict(Field::Counter) - 0.1);
     if (!counter.contains(u'.'))
         counter += QStringLiteral(".0");
