@@ -4,7 +4,7 @@
 
 A Session starts the accessibility bus, a window manager and the program in a folder of its
 own, then reads the program's windows and controls through AT-SPI and presses keys with
-xdotool. The end-to-end tests run it under xvfb-run and dbus-run-session, which give it a
+xdotool. The end-to-end tests run it under on_display.sh and dbus-run-session, which give it a
 screen and a session bus of its own.
 """
 

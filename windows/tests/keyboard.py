@@ -6,7 +6,7 @@ and what is chosen through AT-SPI: the menu by its access keys; the game setting
 the arrow keys, with a refused range whose message box Enter closes; the sound settings and the
 Hall of Fame by Tab, Space and their access keys; About by Space; Exit by its access key.
 
-Usage: xvfb-run -a dbus-run-session -- keyboard.py PROGRAM
+Usage: on_display.sh 1600x1200x24 dbus-run-session -- keyboard.py PROGRAM
 """
 
 import os

@@ -4,7 +4,7 @@
 # the Hall of Fame: Game, Start; OK; a few answers; the countdown runs out; a name typed into the
 # prompt. Then "fame.dat" must hold the new entry and the Hall of Fame window must be shown.
 # Prints how long the game lasted by the wall clock, from OK to the name prompt.
-# Usage: xvfb-run -a timed_game.sh PROGRAM
+# Usage: on_display.sh 1024x768x24 timed_game.sh PROGRAM
 set -eu
 
 program=$(realpath "$1")

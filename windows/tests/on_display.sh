@@ -1,0 +1,39 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a command on a virtual screen of its own: a fresh Xvfb that picks a free display number
+# itself and tells it through a pipe once it takes connections (-displayfd), so that any number of
+# these can start at once without two of them choosing the same display. The server goes when the
+# command ends, and the command's exit status is this script's.
+# Usage: on_display.sh WIDTHxHEIGHTxDEPTH COMMAND [ARGUMENT...]
+set -eu
+
+screen=$1
+shift
+
+folder=$(mktemp -d)
+xvfb=""
+stop() {
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
+    rm -rf "$folder"
+}
+trap stop EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+mkfifo "$folder/display"
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" 2>"$folder/server.log" &
+xvfb=$!
+# The server writes its number once it is ready, or ends without writing it.
+display=$(head -n 1 "$folder/display" || true)
+if [ -z "$display" ]; then
+    cat "$folder/server.log" >&2
+    echo "FAIL: Xvfb did not start" >&2
+    exit 1
+fi
+
+status=0
+DISPLAY=":$display" "$@" || status=$?
+exit "$status"
