@@ -143,6 +143,8 @@ class Monkey:
                                 env=self.environment).returncode
         if answer == 1:
             raise Failure(f"after {action}: the program did not answer within {PING_SECONDS} s")
+        if answer not in (0, 2):  # 2: the window went meanwhile
+            raise Failure(f"after {action}: the ping failed with status {answer}")
 
     # What the monkey does.
 

@@ -34,6 +34,30 @@ double Now()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// Waits for the answer to the ping with this token: 0 when it came in time, 1 when not.
+int Answer(Display* display, Atom protocols, Atom ping, long token, Window window, double seconds)
+{
+    const double deadline = Now() + seconds;
+    for (;;) {
+        while (XPending(display)) {
+            XEvent answer;
+            XNextEvent(display, &answer);
+            if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
+                Atom(answer.xclient.data.l[0]) == ping && answer.xclient.data.l[1] == token &&
+                Window(answer.xclient.data.l[2]) == window)
+                return 0;
+        }
+        const double left = deadline - Now();
+        if (left <= 0)
+            return 1;
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(ConnectionNumber(display), &readable);
+        timeval wait{long(left), long((left - long(left)) * 1e6)};
+        select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &wait);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -67,26 +91,8 @@ int main(int argc, char* argv[])
     event.xclient.data.l[2] = long(window);
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
-    if (noSuchWindow)
-        return 2;
-
-    const double deadline = Now() + seconds;
-    for (;;) {
-        while (XPending(display)) {
-            XEvent answer;
-            XNextEvent(display, &answer);
-            if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
-                Atom(answer.xclient.data.l[0]) == ping && answer.xclient.data.l[1] == token &&
-                Window(answer.xclient.data.l[2]) == window)
-                return 0;
-        }
-        const double left = deadline - Now();
-        if (left <= 0)
-            return 1;
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(ConnectionNumber(display), &readable);
-        timeval wait{long(left), long((left - long(left)) * 1e6)};
-        select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &wait);
-    }
+    const int answered =
+        noSuchWindow ? 2 : Answer(display, protocols, ping, token, window, seconds);
+    XCloseDisplay(display);
+    return answered;
 }

@@ -41,9 +41,10 @@ def run_test(test):
         sys.exit(1)
 
 
-def within(condition, seconds=10, what="a condition"):
+def within(condition, seconds=30, what="a condition"):
     """Polls condition() until it gives a true value, and returns that value. Events from the
-    accessibility bus are dispatched while waiting."""
+    accessibility bus are dispatched while waiting. Thirty seconds by default: a sanitized
+    program on a busy machine can take that long to show a window."""
     from gi.repository import GLib
 
     context = GLib.MainContext.default()
@@ -80,8 +81,13 @@ class Session:
                 f"suppressions={HERE}/system-leaks.supp:print_suppressions=0")
         self.environment = environment
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        self.start(["openbox"])
-        within(self.manager_ready, 30, "the window manager")
+        manager = self.start(["openbox"])
+        try:
+            within(self.manager_ready, 30, "the window manager")
+        except Failure as failure:
+            state = ("still runs" if manager.poll() is None
+                     else f"ended with status {manager.returncode}")
+            fail(f"{failure}; it {state}")
 
         # Imported once the bus runs: the bindings connect to it as they load.
         import pyatspi
@@ -143,7 +149,7 @@ class Session:
                 and (title is None or window.name == title)
                 and (role is None or window.getRoleName() == role)]
 
-    def window(self, title, role=None, seconds=10):
+    def window(self, title, role=None, seconds=30):
         """The window of this title (and role) on the screen, once it is there."""
         return within(lambda: next(iter(self.windows(title, role)), None), seconds,
                       f'the window "{title}"')
@@ -174,7 +180,7 @@ class Session:
                 f'"{control.name}", a {control.getRoleName()}')
             fail(f'the focus is on {where}, not on "{name}"')
 
-    def ended(self, seconds=10):
+    def ended(self, seconds=30):
         within(lambda: self.game.poll() is not None, seconds, "the program to end")
         return self.game.returncode
 

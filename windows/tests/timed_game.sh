@@ -27,7 +27,8 @@ for answer in 9 7 12 5 10; do
     xdotool type --delay 50 "$answer"
     xdotool key Return
 done
-[ "$(counters)" != "$before" ] || fail "the answers were not judged"
+counters_changed() { [ "$(counters)" != "$1" ]; }
+within counters_changed "$before" || fail "the answers were not judged"
 
 SECONDS_AT_MOST=90 within focused 'Hall Of Fame' || fail "no name prompt at the end of the game"
 ended=$(now)
