@@ -81,13 +81,19 @@ class Session:
                 f"suppressions={HERE}/system-leaks.supp:print_suppressions=0")
         self.environment = environment
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        manager = self.start(["openbox"])
+        # The window manager's messages (on its standard output) are kept, to tell why it
+        # did not start.
+        manager_log = open(os.path.join(self.folder, "openbox.txt"), "w+")
+        manager = subprocess.Popen(["openbox"], cwd=self.folder, env=self.environment,
+                                   stdout=manager_log, stderr=subprocess.STDOUT)
+        self.processes.append(manager)
         try:
             within(self.manager_ready, 30, "the window manager")
         except Failure as failure:
             state = ("still runs" if manager.poll() is None
                      else f"ended with status {manager.returncode}")
-            fail(f"{failure}; it {state}")
+            manager_log.seek(0)
+            fail(f"{failure} on {os.environ.get('DISPLAY')}; it {state}: {manager_log.read()}")
 
         # Imported once the bus runs: the bindings connect to it as they load.
         import pyatspi

@@ -54,12 +54,13 @@ manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'wi
 
 # A window manager, so that the focus comes back to the main window when another one closes.
 start_window_manager() {
-    openbox >/dev/null 2>&1 &
+    openbox >"$workdir/openbox.txt" 2>&1 &
     wm=$!
     within manager_ready || {
-        kill -0 "$wm" 2>/dev/null && fail "the window manager did not start; it still runs"
-        wait "$wm" || fail "the window manager did not start; it ended with status $?"
-        fail "the window manager did not start; it ended with status 0"
+        why=$(cat "$workdir/openbox.txt")
+        kill -0 "$wm" 2>/dev/null && fail "the window manager did not start on $DISPLAY: $why"
+        wait "$wm" || fail "the window manager ended with status $? on $DISPLAY: $why"
+        fail "the window manager ended with status 0 on $DISPLAY: $why"
     }
 }
 # Starts the program on a screen scaled by the factor given (1 by default) and waits for its window.

@@ -2,8 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a virtual screen of its own: a fresh Xvfb that picks a free display number
 # itself and tells it through a pipe once it takes connections (-displayfd), so that any number of
-# these can start at once without two of them choosing the same display. The server goes when the
-# command ends, and the command's exit status is this script's.
+# these can start at once without two of them choosing the same display. Such a server keeps no
+# lock file, and by default it settles for a number where only some of its sockets could be made:
+# with -nopn it takes only a number that is wholly free, and one server at a time starts (under a
+# lock of this machine's temporary folder), so that two never try the same number at the same
+# moment. The server goes when the command ends, and the command's exit status is this script's.
 # Usage: on_display.sh WIDTHxHEIGHTxDEPTH COMMAND [ARGUMENT...]
 set -eu
 
@@ -24,13 +27,24 @@ trap 'exit 143' TERM
 trap 'exit 130' INT
 
 mkfifo "$folder/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" 2>"$folder/server.log" &
+exec 9>"${TMPDIR:-/tmp}/zorbel-xvfb-start.lock"
+flock 9
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -nopn 3>"$folder/display" 9>&- \
+    2>"$folder/server.log" &
 xvfb=$!
 # The server writes its number once it is ready, or ends without writing it.
 display=$(head -n 1 "$folder/display" || true)
+flock -u 9
+exec 9>&-
 if [ -z "$display" ]; then
     cat "$folder/server.log" >&2
     echo "FAIL: Xvfb did not start" >&2
+    exit 1
+fi
+
+# A fresh server has no window manager yet: one that has is another's, reached on this number.
+if DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "FAIL: display :$display is another server's as well as this one's" >&2
     exit 1
 fi
 
