@@ -26,10 +26,17 @@ trap stop EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
+# A cookie of its own, so that no client of another's reaches this server, and none of these
+# reaches another's; the server takes any cookie of its file, the clients the one for its number.
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+export XAUTHORITY="$folder/Xauthority"
+: >"$XAUTHORITY"
+xauth -q -f "$XAUTHORITY" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
+
 mkfifo "$folder/display"
 exec 9>"${TMPDIR:-/tmp}/zorbel-xvfb-start.lock"
 flock 9
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -nopn 3>"$folder/display" 9>&- \
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "$screen" -nolisten tcp -nopn 3>"$folder/display" 9>&- \
     2>"$folder/server.log" &
 xvfb=$!
 # The server writes its number once it is ready, or ends without writing it.
@@ -42,6 +49,8 @@ if [ -z "$display" ]; then
     exit 1
 fi
 
+xauth -q -f "$XAUTHORITY" add ":$display" MIT-MAGIC-COOKIE-1 "$cookie"
+
 # A fresh server has no window manager yet: one that has is another's, reached on this number.
 if DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
     echo "FAIL: display :$display is another server's as well as this one's" >&2
@@ -50,4 +59,8 @@ fi
 
 status=0
 DISPLAY=":$display" "$@" || status=$?
+if [ "$status" -ne 0 ] && ! kill -0 "$xvfb" 2>/dev/null; then
+    echo "The X server of :$display ended during the command:" >&2
+    cat "$folder/server.log" >&2
+fi
 exit "$status"
