@@ -6,7 +6,9 @@
 # lock file, and by default it settles for a number where only some of its sockets could be made:
 # with -nopn it takes only a number that is wholly free, and one server at a time starts (under a
 # lock of this machine's temporary folder), so that two never try the same number at the same
-# moment. The server goes when the command ends, and the command's exit status is this script's.
+# moment. It never resets: a server resets when its last client goes, and refuses whoever
+# connects meanwhile, such as a window manager started just as a first client went. The server
+# goes when the command ends, and the command's exit status is this script's.
 # Usage: on_display.sh WIDTHxHEIGHTxDEPTH COMMAND [ARGUMENT...]
 set -eu
 
@@ -36,7 +38,7 @@ xauth -q -f "$XAUTHORITY" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
 mkfifo "$folder/display"
 exec 9>"${TMPDIR:-/tmp}/zorbel-xvfb-start.lock"
 flock 9
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "$screen" -nolisten tcp -nopn 3>"$folder/display" 9>&- \
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "$screen" -nolisten tcp -nopn -noreset 3>"$folder/display" 9>&- \
     2>"$folder/server.log" &
 xvfb=$!
 # The server writes its number once it is ready, or ends without writing it.
