@@ -74,9 +74,16 @@ class Monkey:
         self.errors = None
         self.wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, env=self.environment)
-        if not within(lambda: "window id" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
-                      30):
+        if not within(self.manager_ready, 30):
             raise Failure("the window manager did not start")
+
+    def manager_ready(self):
+        """The window manager's check window is there: on a server that outlives the sessions,
+        the root window still names the last session's window manager, whose window is gone."""
+        check = run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").split()
+        return bool(check) and check[-1].startswith("0x") and subprocess.run(
+            ["xprop", "-id", check[-1], "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
+            text=True).returncode == 0
 
     def close(self):
         for process in (self.game, self.wm):
@@ -92,8 +99,9 @@ class Monkey:
         self.game = subprocess.Popen([self.program], cwd=self.folder, env=self.environment,
                                      stdout=subprocess.DEVNULL, stderr=self.errors)
         self.counts["starts"] += 1
-        if not within(lambda: self.named("Zorbel 2")):
-            raise Failure("the main window did not come up")
+        if not within(lambda: self.named("Zorbel 2"), 30):
+            raise Failure(f"the main window did not come up; shown: {self.windows()}, "
+                          f"running: {self.game.poll() is None}")
 
     def windows(self):
         """The program's visible top-level windows, as (id, title)."""
