@@ -45,12 +45,6 @@ SDL_bool SDL_SetHint(const char* name, const char* value)
     return real ? real(name, value) : SDL_FALSE;
 }
 
-SDL_RWops* SDL_RWFromFile(const char* file, const char* mode)
-{
-    auto* real = Real<&SDL_RWFromFile>("SDL_RWFromFile");
-    return real ? real(file, mode) : nullptr;
-}
-
 SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* source, int freeSource, SDL_AudioSpec* wave,
                               Uint8** buffer, Uint32* length)
 {
@@ -84,22 +78,22 @@ void SDL_PauseAudioDevice(SDL_AudioDeviceID device, int pauseOn)
         real(device, pauseOn);
 }
 
+void SDL_LockAudioDevice(SDL_AudioDeviceID device)
+{
+    if (auto* real = Real<&SDL_LockAudioDevice>("SDL_LockAudioDevice"))
+        real(device);
+}
+
+void SDL_UnlockAudioDevice(SDL_AudioDeviceID device)
+{
+    if (auto* real = Real<&SDL_UnlockAudioDevice>("SDL_UnlockAudioDevice"))
+        real(device);
+}
+
 SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID device)
 {
     auto* real = Real<&SDL_GetAudioDeviceStatus>("SDL_GetAudioDeviceStatus");
     return real ? real(device) : SDL_AUDIO_STOPPED;
-}
-
-int SDL_QueueAudio(SDL_AudioDeviceID device, const void* data, Uint32 length)
-{
-    auto* real = Real<&SDL_QueueAudio>("SDL_QueueAudio");
-    return real ? real(device, data, length) : -1;
-}
-
-void SDL_ClearQueuedAudio(SDL_AudioDeviceID device)
-{
-    if (auto* real = Real<&SDL_ClearQueuedAudio>("SDL_ClearQueuedAudio"))
-        real(device);
 }
 
 } // extern "C"

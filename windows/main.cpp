@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "DesktopRequired.h"
 #include "FontSetup.h"
 #include "GameStyle.h"
 #include "Zorbel.h"
 
 #include <QApplication>
 
+#include <optional>
+
 int main(int argc, char* argv[])
 {
     FontSetup fonts;
+    std::optional<DesktopRequired> desktopRequired(std::in_place);
     QApplication app(argc, argv);
+    desktopRequired.reset();
     GameStyle::install();
     fonts.finish();
     QApplication::setApplicationName(QString::fromLatin1(Zorbel::Title));
