@@ -5,6 +5,8 @@
 #            in a plain and in a sanitized build (ASan, LSan, UBSan), and a short run of each fuzzer
 # make fuzz  runs each fuzzer for FUZZ_SECONDS (300 by default) and counts their runs
 # make bench the same, then the benchmarks against their floor; writes BENCHMARKS.md
+# make monkey plays the sanitized program at random for MONKEY_MINUTES (30 by default), from the
+#            seed MONKEY_SEED on; a failure prints the command that replays its seed
 
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
@@ -12,6 +14,9 @@ FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 FUZZ_TEST_SECONDS ?= 30
+MONKEY_MINUTES ?= 30
+MONKEY_SEED ?= 1000
+MONKEY_STEPS ?= 200
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 ifeq ($(CI),true)
@@ -21,7 +26,7 @@ endif
 APP_ID = io.github.zorbel2.zorbel2
 
 .PHONY: run game test bench build configure asan-build bootstrap bootstrap-run fuzz fuzz-test \
-        fuzz-build format clean package install uninstall
+        fuzz-build format clean package install uninstall monkey
 
 run: game
 	./$(BUILD_DIR)/zorbel2
@@ -67,6 +72,14 @@ fuzz: fuzz-build
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure \
 	    -j$(JOBS) --timeout $$(($(FUZZ_SECONDS) + 600))
 	@$(FUZZ_RUNS)
+
+# The sanitizers' settings are those of the sanitized suite (cmake/SanitizerOptions.cmake).
+monkey: asan-build
+	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	    windows/tests/on_display.sh 1600x1200x24 reliability/monkey.py $(ASAN_DIR)/zorbel2 \
+	    $(ASAN_DIR)/tests/reliability_xping --seed $(MONKEY_SEED) --steps $(MONKEY_STEPS) \
+	    --minutes $(MONKEY_MINUTES)
 
 bootstrap:
 	@scripts/bootstrap test

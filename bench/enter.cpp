@@ -5,29 +5,78 @@
 // the press of Enter until the window has painted what the answer changed. Prints the number of
 // answers and the median, 99th percentile and longest time in milliseconds.
 //
-//   bench_enter [--sound]
+//   bench_enter [--sound] [--wave-bytes BYTES] [--answers N]
 //
 // The game starts as on first use, with the sound off; --sound switches it on first, each answer
-// then starting its wave of the game's (the output is whatever SDL_AUDIODRIVER names).
-#include "Application.h"
+// then starting its wave of the game's (the output is whatever SDL_AUDIODRIVER names). With
+// --wave-bytes every sound is instead one wave of CD-quality silence holding that many bytes of
+// samples, written sparse so that it takes no room on disk. --answers sets how many answers are
+// timed in all (10000 unless told). Prints the peak resident memory after the answers too.
 #include "GameFixture.h"
 #include "GameSounds.h"
 #include "SoundSetFile.h"
+#include "Zorbel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr int AnswersPerOperation = 2500;
+// A PCM wave of 16-bit stereo at 44100 Hz with dataBytes bytes of silence, the samples left as a
+// hole in the file.
+bool WriteSilentWave(const QString& path, quint32 dataBytes)
+{
+    QByteArray header(44, '\0');
+    char* at = header.data();
+    const auto put16 = [&at](quint16 value) { qToLittleEndian(value, at), at += 2; };
+    const auto put32 = [&at](quint32 value) { qToLittleEndian(value, at), at += 4; };
+    const auto tag = [&at](const char* id) { std::memcpy(at, id, 4), at += 4; };
+    tag("RIFF");
+    put32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(2);
+    put32(44100);
+    put32(44100 * 4);
+    put16(4);
+    put16(16);
+    tag("data");
+    put32(dataBytes);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(header) == header.size() &&
+           file.resize(header.size() + qint64(dataBytes));
+}
+
+QString Option(const QStringList& arguments, const QString& name)
+{
+    const qsizetype at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+long PeakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
 
 // Notes when a window is asked to paint what has changed since its last paint.
 class PaintWatch : public QObject
@@ -65,17 +114,28 @@ int main(int argc, char* argv[])
     // The game reads and writes its files in the current folder: a fresh one, as on first use.
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    if (QCoreApplication::arguments().contains(QStringLiteral("--sound"))) {
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString waveBytes = Option(arguments, QStringLiteral("--wave-bytes"));
+    const QString answers = Option(arguments, QStringLiteral("--answers"));
+    const int answersPerOperation = answers.isEmpty() ? 2500 : std::max(1, answers.toInt() / 4);
+    if (arguments.contains(QStringLiteral("--sound")) || !waveBytes.isEmpty()) {
         // The waves the build puts beside the program, one folder up from the benchmarks.
-        SoundSettings sounds = GameSounds::defaults(
-            GameSounds::folder(QCoreApplication::applicationDirPath() + QStringLiteral("/..")));
-        sounds.soundOnOff = QStringLiteral("On");
-        if (!SoundSetFile::save(SoundSetFile::FileName, sounds))
+        SoundSettings sounds = GameSounds::Defaults(
+            GameSounds::Folder(QCoreApplication::applicationDirPath() + QStringLiteral("/..")));
+        sounds.SoundOnOff = QStringLiteral("On");
+        if (!waveBytes.isEmpty()) {
+            const QString wave = folder.filePath(QStringLiteral("large.wav"));
+            if (!WriteSilentWave(wave, waveBytes.toUInt()))
+                return 1;
+            sounds.CorrectSound = sounds.IncorrectSound = sounds.BadSound = sounds.OKSound =
+                sounds.Sound100 = wave;
+        }
+        if (!SoundSetFile::Save(SoundSetFile::FileName, sounds))
             return 1;
     }
 
-    Application application;
-    MainWindow& window = application.window();
+    Zorbel zorbel;
+    frmZorbel& window = zorbel.window();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
@@ -87,12 +147,12 @@ int main(int argc, char* argv[])
     std::vector<qint64> times;
     QElapsedTimer timer;
     for (Operation operation : AllOperations) {
-        window.drill().startGame(
+        window.drill().StartGame(
             {GameLength::Practice, operation, QStringLiteral("0"), QStringLiteral("15")});
         settle();
-        for (int i = 0; i < AnswersPerOperation; ++i) {
+        for (int i = 0; i < answersPerOperation; ++i) {
             QLineEdit* box = window.display().divisionLayout() ? txtDivAns : txtAnswer;
-            const QString right = rightAnswerTo(window.display());
+            const QString right = RightAnswer(window.display());
             QTest::keyClicks(box, i % 4 == 3 ? right + u'1' : right);
             settle();
             watch.painted = false;
@@ -110,5 +170,6 @@ int main(int argc, char* argv[])
     std::printf("median_ms %.3f\n", milliseconds(times, 0.5));
     std::printf("p99_ms %.3f\n", milliseconds(times, 0.99));
     std::printf("max_ms %.3f\n", milliseconds(times, 1));
+    std::printf("peak_kb %ld\n", PeakKilobytes());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "FuzzInput.h"
 #include "WavePlayer.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -26,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(file.open(QIODevice::WriteOnly) &&
                 file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size),
             "the input is written as a file");
+    // The player keeps what it decoded while a file stays as it was, and a clock's step can be
+    // coarser than a run: each input is marked as a file written at a time of its own.
+    static qint64 written = 0;
+    Require(file.flush() && file.setFileTime(QDateTime::fromSecsSinceEpoch(++written),
+                                             QFileDevice::FileModificationTime),
+            "the input is marked as changed");
     file.close();
     const bool started = player.play(path);
     if (size < 44)

@@ -7,7 +7,20 @@
 
 #include <SDL.h>
 
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+struct WavePlayer::Wave
+{
+    SDL_AudioSpec spec{};
+    std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> samples{nullptr, &SDL_FreeWAV};
+    Uint32 length = 0;
+};
 
 namespace {
 
@@ -15,7 +28,7 @@ namespace {
 // a sound follows the answer at once and a cut sound stops at once. SDL waits a buffer's length
 // between buffers, and closing the device waits for that too, so a fixed number of frames would
 // hold the game for minutes after a damaged file that declares a rate of a few hertz.
-Uint16 bufferFrames(int rate)
+Uint16 BufferFrames(int rate)
 {
     Uint16 frames = 1;
     while (frames < 16384 && frames < rate / 22)
@@ -23,69 +36,302 @@ Uint16 bufferFrames(int rate)
     return frames;
 }
 
-bool sameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
+bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
 {
     return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
 
+quint16 Le16(const unsigned char* bytes)
+{
+    return quint16(bytes[0] | bytes[1] << 8);
+}
+
+quint32 Le32(const unsigned char* bytes)
+{
+    return quint32(bytes[0]) | quint32(bytes[1]) << 8 | quint32(bytes[2]) << 16 |
+           quint32(bytes[3]) << 24;
+}
+
+// An open file as SDL reads it, through an SDL_RWops of its own: the file as it is, but for the
+// length of its data chunk, which can be shown shorter than the file declares, so that SDL reads
+// no more of the samples than that.
+struct FileView
+{
+    int descriptor = -1;
+    Sint64 size = 0;
+    Sint64 position = 0;
+    Sint64 lengthAt = -1; // where the data chunk's length is shown otherwise, or -1
+    unsigned char length[4] = {};
+
+    // Reads up to count bytes at offset, however many reads that takes; fewer at the file's end.
+    size_t ReadAt(Sint64 offset, unsigned char* into, size_t count) const
+    {
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t got = pread(descriptor, into + done, count - done, offset + Sint64(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += size_t(got);
+        }
+        return done;
+    }
+};
+
+FileView& View(SDL_RWops* source)
+{
+    return *static_cast<FileView*>(source->hidden.unknown.data1);
+}
+
+Sint64 SDLCALL ViewSize(SDL_RWops* source)
+{
+    return View(source).size;
+}
+
+Sint64 SDLCALL ViewSeek(SDL_RWops* source, Sint64 offset, int whence)
+{
+    FileView& view = View(source);
+    Sint64 from = 0;
+    if (whence == RW_SEEK_CUR)
+        from = view.position;
+    else if (whence == RW_SEEK_END)
+        from = view.size;
+    if ((offset > 0 && from > SDL_MAX_SINT64 - offset) || from + offset < 0)
+        return -1;
+    view.position = from + offset;
+    return view.position;
+}
+
+size_t SDLCALL ViewRead(SDL_RWops* source, void* into, size_t size, size_t count)
+{
+    FileView& view = View(source);
+    if (size == 0 || count > SIZE_MAX / size)
+        return 0;
+    auto* bytes = static_cast<unsigned char*>(into);
+    const size_t got = view.ReadAt(view.position, bytes, size * count);
+    if (view.lengthAt >= 0) {
+        for (int i = 0; i < 4; ++i) {
+            const Sint64 at = view.lengthAt + i - view.position;
+            if (at >= 0 && at < Sint64(got))
+                bytes[at] = view.length[i];
+        }
+    }
+    view.position += Sint64(got);
+    return got / size;
+}
+
+size_t SDLCALL ViewWrite(SDL_RWops*, const void*, size_t, size_t)
+{
+    return 0;
+}
+
+int SDLCALL ViewClose(SDL_RWops*)
+{
+    return 0;
+}
+
+// How many bytes of a data chunk decode into at most maxSampleBytes bytes of samples: SDL turns
+// 24-bit samples into 32-bit ones, A-law and mu-law bytes into 16-bit samples and the 4-bit
+// samples of both ADPCM codings into 16-bit ones; other samples stay as they are.
+quint32 DataBound(quint16 encoding, quint16 bits, quint16 blockAlign, quint32 maxSampleBytes)
+{
+    quint64 bound = maxSampleBytes;
+    if (encoding == 1 && bits == 24)
+        bound = bound * 3 / 4;
+    else if (encoding == 6 || encoding == 7)
+        bound /= 2;
+    else if (encoding == 2 || encoding == 0x11)
+        bound /= 4;
+    if (blockAlign > 0)
+        bound -= bound % blockAlign;
+    return quint32(bound);
+}
+
+// Walks the chunks of the file as SDL does, to its first data chunk, and shows that chunk shorter
+// when its samples would decode to more than maxSampleBytes. False for a data chunk that declares
+// more bytes than the file holds, which SDL refuses too, but only after reading all it holds.
+bool Bound(FileView& view, quint32 maxSampleBytes)
+{
+    unsigned char header[12];
+    const size_t got = view.ReadAt(0, header, sizeof header);
+    Sint64 at = 0;
+    if (got == 12 && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0)
+        at = 12;
+    else if (got >= 4 && std::memcmp(header, "WAVE", 4) == 0)
+        at = 4;
+    else
+        return true; // not a wave: SDL says so
+
+    bool haveFormat = false;
+    quint16 encoding = 0, blockAlign = 0, bits = 0;
+    // SDL's own limit on the number of chunks.
+    for (int chunks = 0; chunks < 10000; ++chunks) {
+        unsigned char chunk[8];
+        if (view.ReadAt(at, chunk, sizeof chunk) != sizeof chunk)
+            return true;
+        const quint32 length = Le32(chunk + 4);
+        const Sint64 body = at + 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {
+            unsigned char format[26] = {};
+            view.ReadAt(body, format, std::min<size_t>(length, sizeof format));
+            haveFormat = true;
+            encoding = Le16(format);
+            blockAlign = Le16(format + 12);
+            bits = Le16(format + 14);
+            if (encoding == 0xFFFE && length >= 40)
+                encoding = Le16(format + 24);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!haveFormat)
+                return true; // SDL refuses it before it reads any samples
+            if (body + Sint64(length) > view.size)
+                return false;
+            const quint32 bound = DataBound(encoding, bits, blockAlign, maxSampleBytes);
+            if (length > bound) {
+                view.lengthAt = at + 4;
+                for (int i = 0; i < 4; ++i)
+                    view.length[i] = static_cast<unsigned char>(bound >> (8 * i));
+            }
+            return true;
+        }
+        at = body + Sint64(length) + Sint64(length & 1);
+    }
+    return true;
+}
+
 } // namespace
+
+WavePlayer::WavePlayer(std::uint32_t maxSampleBytes) : m_maxSampleBytes(maxSampleBytes) {}
 
 WavePlayer::~WavePlayer()
 {
-    closeDevice();
+    CloseDevice();
     if (m_audioStarted)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool WavePlayer::play(const QString& path)
 {
-    // Only a regular file: a folder fails to decode anyway, and a pipe or a device could block.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return false;
-
-    // A file that ends before its data does is refused rather than played in part.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    SDL_AudioSpec wave;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(QFile::encodeName(path).constData(), &wave, &buffer, &length))
+    std::shared_ptr<const Wave> wave = Decoded(path);
+    if (!wave || !ReadyFor(wave->spec))
         return false;
-    const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> samples(buffer, &SDL_FreeWAV);
-
-    return readyFor(wave) && SDL_QueueAudio(m_device, samples.get(), length) == 0;
+    SDL_LockAudioDevice(m_device);
+    std::swap(m_playing, wave);
+    m_played = 0;
+    SDL_UnlockAudioDevice(m_device);
+    return true;
 }
 
-// An open, playing device that takes samples in the wave's own format, with nothing queued: the
-// device stays open while sounds keep its format, and SDL converts to what the hardware takes.
-// A device that went away (unplugged) is opened afresh.
-bool WavePlayer::readyFor(const SDL_AudioSpec& wave)
+// The samples of the wave at path, decoded now or kept from before, or null when the file cannot
+// be opened, is not a regular file or does not decode.
+std::shared_ptr<const WavePlayer::Wave> WavePlayer::Decoded(const QString& path)
 {
-    if (m_device != 0 && sameFormat(m_deviceSpec, wave) &&
-        SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING) {
-        SDL_ClearQueuedAudio(m_device);
-        return true;
+    // A named pipe or a device is not opened at all when the name shows it; and since the name can
+    // change hands between that look and the opening, the file is opened without waiting (for a
+    // pipe's writer, say) and what was opened is looked at again.
+    if (!QFileInfo(path).isFile())
+        return nullptr;
+    const int descriptor =
+        open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    const std::unique_ptr<const int, void (*)(const int*)> closing(
+        &descriptor, [](const int* open) { close(*open); });
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return nullptr;
+
+    const Identity identity{quint64(status.st_dev), quint64(status.st_ino), status.st_size,
+                            status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec,
+                            status.st_ctim.tv_sec * 1000000000LL + status.st_ctim.tv_nsec};
+    const auto kept = std::find_if(m_kept.begin(), m_kept.end(),
+                                   [&path](const Kept& wave) { return wave.path == path; });
+    if (kept != m_kept.end()) {
+        Kept found = std::move(*kept);
+        m_kept.erase(kept);
+        if (found.identity == identity) {
+            m_kept.insert(m_kept.begin(), found);
+            return found.wave;
+        }
     }
-    closeDevice();
+
+    ++m_decodes;
+    FileView view;
+    view.descriptor = descriptor;
+    view.size = status.st_size;
+    std::shared_ptr<Wave> wave;
+    if (Bound(view, m_maxSampleBytes)) {
+        SDL_RWops source{};
+        source.size = ViewSize;
+        source.seek = ViewSeek;
+        source.read = ViewRead;
+        source.write = ViewWrite;
+        source.close = ViewClose;
+        source.type = SDL_RWOPS_UNKNOWN;
+        source.hidden.unknown.data1 = &view;
+        // A file that ends before its data does is refused rather than played in part.
+        SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+        auto decoded = std::make_shared<Wave>();
+        Uint8* samples = nullptr;
+        if (SDL_LoadWAV_RW(&source, 0, &decoded->spec, &samples, &decoded->length)) {
+            decoded->samples.reset(samples);
+            wave = std::move(decoded);
+        }
+    }
+    m_kept.insert(m_kept.begin(), Kept{path, identity, wave});
+    if (m_kept.size() > KeptWaves)
+        m_kept.pop_back();
+    return wave;
+}
+
+// An open, playing device that takes samples in the wave's own format: the device stays open
+// while sounds keep its format, and SDL converts to what the hardware takes. A device that went
+// away (unplugged) is opened afresh.
+bool WavePlayer::ReadyFor(const SDL_AudioSpec& wave)
+{
+    if (m_device != 0 && SameFormat(m_deviceSpec, wave) &&
+        SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING)
+        return true;
+    CloseDevice();
     if (!m_audioStarted) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         m_audioStarted = true;
     }
     SDL_AudioSpec wanted = wave;
-    wanted.samples = bufferFrames(wave.freq);
-    wanted.callback = nullptr;
-    wanted.userdata = nullptr;
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    wanted.samples = BufferFrames(wave.freq);
+    wanted.callback = &WavePlayer::Fill;
+    wanted.userdata = this;
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &m_deviceSpec, 0);
     if (m_device == 0)
         return false;
-    m_deviceSpec = wanted;
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }
 
-void WavePlayer::closeDevice()
+void WavePlayer::CloseDevice()
 {
     if (m_device != 0)
         SDL_CloseAudioDevice(m_device);
     m_device = 0;
+    // No audio thread runs now to read it.
+    m_playing.reset();
+    m_played = 0;
+}
+
+// On SDL's audio thread, with the device locked: the next samples of the sound playing, then
+// silence.
+void SDLCALL WavePlayer::Fill(void* player, Uint8* stream, int length)
+{
+    auto& self = *static_cast<WavePlayer*>(player);
+    Uint32 copied = 0;
+    if (self.m_playing) {
+        copied = std::min(Uint32(length), self.m_playing->length - self.m_played);
+        if (copied > 0)
+            std::memcpy(stream, self.m_playing->samples.get() + self.m_played, copied);
+        self.m_played += copied;
+    }
+    std::memset(stream + copied, self.m_deviceSpec.silence, size_t(length) - copied);
 }

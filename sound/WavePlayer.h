@@ -6,27 +6,70 @@
 
 #include <SDL_audio.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 // Plays wave files through SDL's audio output, one at a time: a new sound cuts the one still
-// playing. The file is decoded and queued at once; the samples then play on SDL's own thread.
-// SDL's audio starts with the first sound and stops when the player goes.
+// playing. SDL's audio starts with the first sound and stops when the player goes.
+//
+// A file is decoded the first time its path is played, and its samples are kept: while the file
+// stays as it was (the same file, of the same size, not written since), playing the path again
+// starts those samples at once, without reading the file; a changed file is decoded afresh. The
+// player keeps the samples of the last KeptWaves paths played. However long a wave is, it holds
+// at most maxSampleBytes of samples in memory, and what the file holds beyond them is never read:
+// a longer wave plays its beginning, as long as fits (about a minute and a half of CD-quality
+// stereo at the default bound, far more than any sound of a game's event needs).
 class WavePlayer
 {
 public:
-    WavePlayer() = default;
+    static constexpr std::uint32_t DefaultMaxSampleBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t KeptWaves = 5;
+
+    explicit WavePlayer(std::uint32_t maxSampleBytes = DefaultMaxSampleBytes);
     ~WavePlayer();
     WavePlayer(const WavePlayer&) = delete;
     WavePlayer& operator=(const WavePlayer&) = delete;
 
     // Starts playing the wave file at path, absolute or relative to the current folder, and
     // returns without waiting for it. False when playback did not start: no such file, not a
-    // wave SDL can decode, or no output device.
+    // regular file (a named pipe or a device is opened without waiting and refused), not a wave
+    // SDL can decode, or no output device.
     bool play(const QString& path);
 
-private:
-    bool readyFor(const SDL_AudioSpec& wave);
-    void closeDevice();
+    // How many times the player has read and decoded a file.
+    int decodes() const { return m_decodes; }
 
+    struct Wave;
+
+private:
+    // What tells one state of a file from another.
+    struct Identity
+    {
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t size = 0, modifiedNs = 0, changedNs = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    struct Kept
+    {
+        QString path;
+        Identity identity;
+        std::shared_ptr<const Wave> wave; // null for a file that does not decode
+    };
+
+    std::shared_ptr<const Wave> Decoded(const QString& path);
+    bool ReadyFor(const SDL_AudioSpec& wave);
+    void CloseDevice();
+    static void SDLCALL Fill(void* player, Uint8* stream, int length);
+
+    const std::uint32_t m_maxSampleBytes;
+    std::vector<Kept> m_kept; // the most recently played first
+    int m_decodes = 0;
     bool m_audioStarted = false;
     SDL_AudioDeviceID m_device = 0;
     SDL_AudioSpec m_deviceSpec{};
+    // The sound the device plays and how far it has got; SDL's audio thread reads them while it
+    // holds the device's lock, and the player changes them only under that lock.
+    std::shared_ptr<const Wave> m_playing;
+    std::uint32_t m_played = 0;
 };

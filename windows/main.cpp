@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Application.h"
+#include "DesktopRequired.h"
 #include "FontSetup.h"
 #include "GameStyle.h"
+#include "Application.h"
 
 #include <QApplication>
+
+#include <optional>
 
 int main(int argc, char* argv[])
 {
     FontSetup fonts;
+    std::optional<DesktopRequired> desktopRequired(std::in_place);
     QApplication app(argc, argv);
+    desktopRequired.reset();
     GameStyle::install();
     fonts.finish();
-    QApplication::setApplicationName(QString::fromLatin1(Application::Title));
+    QApplication::setApplicationName(QString::fromLatin1(Zorbel::Title));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zorbel2.zorbel2"));
-    Application application;
-    application.window().show();
+    Zorbel zorbel;
+    zorbel.window().show();
     return app.exec();
 }

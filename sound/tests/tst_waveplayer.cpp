@@ -3,15 +3,27 @@
 #include "Unprivileged.h"
 #include "WavePlayer.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 // The wave player against SDL's disk audio driver, which writes what the device plays to a file
 // of the test's own.
@@ -29,6 +41,13 @@ private slots:
     void noOutputDevice_data();
     void noOutputDevice();
     void aRateOfAFewHertzDoesNotHoldTheGame();
+    void aWaveIsDecodedOnceWhileItsFileStaysAsItWas_data();
+    void aWaveIsDecodedOnceWhileItsFileStaysAsItWas();
+    void aKeptWaveWhoseFileWentNoLongerPlays_data();
+    void aKeptWaveWhoseFileWentNoLongerPlays();
+    void aLongWavePlaysItsBeginningOnly();
+    void aHugeWaveNeitherHoldsTheGameNorFillsTheMemory();
+    void aPathThatTurnsIntoANamedPipeIsRefusedAtOnce();
 
 private:
     QString output() const { return m_folder->filePath(QStringLiteral("device.raw")); }
@@ -109,6 +128,28 @@ QByteArray playedAlone(const QByteArray& wave)
 {
     const quint16 bits = qFromLittleEndian<quint16>(chunk(wave, "fmt ").constData() + 14);
     return chunk(wave, "data") + QByteArray(64, bits == 8 ? char(0x80) : char(0));
+}
+
+// A falling ramp, unlike Ramp() at every byte.
+QByteArray Fall()
+{
+    QByteArray samples;
+    for (int i = 0; i < 4000; ++i)
+        samples += char(219 - i % 200);
+    return samples;
+}
+
+// The resident memory of this process, in kB.
+long ResidentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
 }
 
 } // namespace
@@ -192,6 +233,8 @@ void tst_WavePlayer::refusesWhatItCannotPlay_data()
         << "cut.wav" << makeWave(2, 44100, 8, ramp, ramp.size() + 100);
     QTest::newRow("no channels") << "odd.wav" << makeWave(0, 44100, 8, ramp);
     QTest::newRow("no read permission") << "locked.wav" << wave;
+    QTest::newRow("a named pipe") << "pipe.wav" << QByteArray();
+    QTest::newRow("an endless device") << "/dev/zero" << QByteArray();
 }
 
 void tst_WavePlayer::refusesWhatItCannotPlay()
@@ -201,6 +244,8 @@ void tst_WavePlayer::refusesWhatItCannotPlay()
     QVERIFY(QDir::setCurrent(m_folder->path()));
     if (!contents.isNull())
         QVERIFY(!write(path, contents).isEmpty());
+    if (path == QStringLiteral("pipe.wav"))
+        QVERIFY(mkfifo("pipe.wav", 0600) == 0);
     // Root reads past permission bits, so it is held to them here.
     std::optional<Unprivileged> unprivileged;
     if (path == QStringLiteral("locked.wav")) {
@@ -252,6 +297,187 @@ void tst_WavePlayer::aRateOfAFewHertzDoesNotHoldTheGame()
         QVERIFY(player.play(slow));
     }
     QVERIFY2(held.elapsed() < 5000, qPrintable(QString::number(held.elapsed())));
+}
+
+void tst_WavePlayer::aWaveIsDecodedOnceWhileItsFileStaysAsItWas_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("decodedAgain");
+    QTest::newRow("left as it was") << "none" << false;
+    QTest::newRow("only read again by others") << "read" << false;
+    QTest::newRow("rewritten in place with other samples") << "rewrite" << true;
+    QTest::newRow("replaced by another file") << "replace" << true;
+    QTest::newRow("grown at its end") << "append" << true;
+}
+
+// The samples of a file are kept while the file stays as it was, and read afresh once it changed:
+// then the new samples play, not the kept ones.
+void tst_WavePlayer::aWaveIsDecodedOnceWhileItsFileStaysAsItWas()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, decodedAgain);
+    const QByteArray rising = Wave(2, 44100, 8, Ramp());
+    const QByteArray falling = Wave(2, 44100, 8, Fall());
+    const QString path = write(QStringLiteral("chime.wav"), rising);
+    QVERIFY(!path.isEmpty());
+
+    WavePlayer player;
+    QVERIFY(player.play(path));
+    QTRY_VERIFY_WITH_TIMEOUT(played().contains(PlayedAlone(rising)), 10000);
+    QCOMPARE(player.decodes(), 1);
+
+    QByteArray now = rising;
+    if (change == QStringLiteral("read")) {
+        QCOMPARE(ReadAll(path), rising);
+    } else if (change == QStringLiteral("rewrite")) {
+        // The same size; its time of change set apart, since a clock's step can be coarse.
+        const QDateTime before = QFileInfo(path).lastModified();
+        QVERIFY(!write(QStringLiteral("chime.wav"), falling).isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(before.addSecs(5), QFileDevice::FileModificationTime));
+        now = falling;
+    } else if (change == QStringLiteral("replace")) {
+        const QString other = write(QStringLiteral("other.wav"), falling);
+        QVERIFY(std::rename(QFile::encodeName(other), QFile::encodeName(path)) == 0);
+        now = falling;
+    } else if (change == QStringLiteral("append")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write("LIST", 4) == 4);
+    }
+
+    QVERIFY(player.play(path));
+    QVERIFY(player.play(path));
+    QCOMPARE(player.decodes(), decodedAgain ? 2 : 1);
+    if (now != rising) {
+        // What the device played after the kept samples: the new ones.
+        QTRY_VERIFY_WITH_TIMEOUT(played().contains(PlayedAlone(now)), 10000);
+    }
+}
+
+void tst_WavePlayer::aKeptWaveWhoseFileWentNoLongerPlays_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("removed") << "remove";
+    QTest::newRow("made unreadable") << "lock";
+    QTest::newRow("replaced by a named pipe") << "pipe";
+    QTest::newRow("replaced by a folder") << "folder";
+}
+
+// Whatever the player keeps, a path that cannot be played any more still gives "Error!".
+void tst_WavePlayer::aKeptWaveWhoseFileWentNoLongerPlays()
+{
+    QFETCH(QString, change);
+    const QString path = write(QStringLiteral("chime.wav"), ReadAll(GameWave("correct.wav")));
+    QVERIFY(!path.isEmpty());
+    WavePlayer player;
+    QVERIFY(player.play(path));
+
+    std::optional<Unprivileged> unprivileged;
+    if (change == QStringLiteral("lock")) {
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        unprivileged.emplace();
+        if (QFile(path).open(QIODevice::ReadOnly))
+            QSKIP("This user reads files without read permission");
+    } else {
+        QVERIFY(QFile::remove(path));
+        if (change == QStringLiteral("pipe"))
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        else if (change == QStringLiteral("folder"))
+            QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("chime.wav")));
+    }
+    QVERIFY(!player.play(path));
+    QVERIFY(!player.play(path));
+}
+
+// With a bound of 4000 bytes of samples, a wave of 8000 plays its first 4000 and then silence.
+void tst_WavePlayer::aLongWavePlaysItsBeginningOnly()
+{
+    const QByteArray samples = Ramp() + Fall();
+    const QString path = write(QStringLiteral("long.wav"), Wave(1, 44100, 8, samples));
+    QVERIFY(!path.isEmpty());
+    WavePlayer player(4000);
+    QVERIFY(player.play(path));
+    QTRY_VERIFY_WITH_TIMEOUT(played().contains(samples.first(4000) + QByteArray(64, char(0x80))),
+                             10000);
+    QVERIFY(!played().contains(samples.first(4001)));
+}
+
+// A 2 GB wave, its samples a hole in the file: each answer used to read it whole, holding the
+// game for seconds each time and more than 4 GB of memory.
+void tst_WavePlayer::aHugeWaveNeitherHoldsTheGameNorFillsTheMemory()
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    const quint32 dataBytes = 2u << 30;
+    QByteArray header = Wave(2, 44100, 16, QByteArray(), dataBytes);
+    const QString path = write(QStringLiteral("huge.wav"), header);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(QFile::resize(path, header.size() + qint64(dataBytes)));
+
+    const long before = ResidentKilobytes();
+    WavePlayer player;
+    for (int answer = 0; answer < 5; ++answer)
+        QVERIFY(player.play(path));
+    const long grown = ResidentKilobytes() - before;
+    QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("%1 kB more").arg(grown)));
+    QCOMPARE(player.decodes(), 1);
+}
+
+// The link "chime.wav" is turned again and again between a wave and a named pipe that no one
+// writes, while the player plays it. A player that opened the pipe as a file would wait in the
+// opening for a writer, for ever; here a watchman lets one in after 20 seconds without a play
+// ending, so that the test ends to report it.
+void tst_WavePlayer::aPathThatTurnsIntoANamedPipeIsRefusedAtOnce()
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+    QVERIFY(!write(QStringLiteral("wave.wav"), ReadAll(GameWave("correct.wav"))).isEmpty());
+    QVERIFY(mkfifo("pipe", 0600) == 0);
+    QVERIFY(symlink("wave.wav", "chime.wav") == 0);
+
+    std::atomic<bool> done = false;
+    std::thread turner([&done] {
+        for (bool pipe = true; !done; pipe = !pipe) {
+            unlink("turning");
+            if (symlink(pipe ? "pipe" : "wave.wav", "turning") == 0)
+                rename("turning", "chime.wav");
+        }
+    });
+    std::mutex mutex;
+    std::condition_variable ended;
+    int plays = 0;
+    bool waited = false;
+    std::thread watchman([&] {
+        std::unique_lock lock(mutex);
+        while (!done) {
+            const int seen = plays;
+            if (!ended.wait_for(lock, std::chrono::seconds(20),
+                                [&] { return done || plays != seen; })) {
+                waited = true;
+                close(open("pipe", O_WRONLY | O_NONBLOCK));
+            }
+        }
+    });
+
+    WavePlayer player;
+    int started = 0, refused = 0;
+    while ((started < 200 || refused < 200) && started + refused < 100000) {
+        (player.play(QStringLiteral("chime.wav")) ? started : refused) += 1;
+        std::lock_guard lock(mutex);
+        ++plays;
+        ended.notify_all();
+    }
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+        ended.notify_all();
+    }
+    turner.join();
+    watchman.join();
+    QVERIFY2(!waited, "a play waited on the named pipe");
+    QVERIFY2(started >= 200 && refused >= 200,
+             qPrintable(QStringLiteral("%1 started, %2 refused").arg(started).arg(refused)));
 }
 
 QTEST_GUILESS_MAIN(tst_WavePlayer)

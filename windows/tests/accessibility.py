@@ -7,7 +7,7 @@ a wrong answer with the keyboard and reads the counters and the next problem bac
 countdown runs and the player types, the answer box announces no change of its description;
 each new problem is announced once.
 
-Usage: xvfb-run -a dbus-run-session -- accessibility.py PROGRAM
+Usage: on_display.sh 1600x1200x24 dbus-run-session -- accessibility.py PROGRAM
 """
 
 import sys

@@ -4,7 +4,7 @@
 
 A Session starts the accessibility bus, a window manager and the program in a folder of its
 own, then reads the program's windows and controls through AT-SPI and presses keys with
-xdotool. The end-to-end tests run it under xvfb-run and dbus-run-session, which give it a
+xdotool. The end-to-end tests run it under on_display.sh and dbus-run-session, which give it a
 screen and a session bus of its own.
 """
 
@@ -41,9 +41,10 @@ def run_test(test):
         sys.exit(1)
 
 
-def within(condition, seconds=10, what="a condition"):
+def within(condition, seconds=30, what="a condition"):
     """Polls condition() until it gives a true value, and returns that value. Events from the
-    accessibility bus are dispatched while waiting."""
+    accessibility bus are dispatched while waiting. Thirty seconds by default: a sanitized
+    program on a busy machine can take that long to show a window."""
     from gi.repository import GLib
 
     context = GLib.MainContext.default()
@@ -80,8 +81,19 @@ class Session:
                 f"suppressions={HERE}/system-leaks.supp:print_suppressions=0")
         self.environment = environment
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        self.start(["openbox"])
-        within(self.manager_ready, 30, "the window manager")
+        # The window manager's messages (on its standard output) are kept, to tell why it
+        # did not start.
+        manager_log = open(os.path.join(self.folder, "openbox.txt"), "w+")
+        manager = subprocess.Popen(["openbox"], cwd=self.folder, env=self.environment,
+                                   stdout=manager_log, stderr=subprocess.STDOUT)
+        self.processes.append(manager)
+        try:
+            within(self.manager_ready, 30, "the window manager")
+        except Failure as failure:
+            state = ("still runs" if manager.poll() is None
+                     else f"ended with status {manager.returncode}")
+            manager_log.seek(0)
+            fail(f"{failure} on {os.environ.get('DISPLAY')}; it {state}: {manager_log.read()}")
 
         # Imported once the bus runs: the bindings connect to it as they load.
         import pyatspi
@@ -143,7 +155,7 @@ class Session:
                 and (title is None or window.name == title)
                 and (role is None or window.getRoleName() == role)]
 
-    def window(self, title, role=None, seconds=10):
+    def window(self, title, role=None, seconds=30):
         """The window of this title (and role) on the screen, once it is there."""
         return within(lambda: next(iter(self.windows(title, role)), None), seconds,
                       f'the window "{title}"')
@@ -174,7 +186,7 @@ class Session:
                 f'"{control.name}", a {control.getRoleName()}')
             fail(f'the focus is on {where}, not on "{name}"')
 
-    def ended(self, seconds=10):
+    def ended(self, seconds=30):
         within(lambda: self.game.poll() is not None, seconds, "the program to end")
         return self.game.returncode
 

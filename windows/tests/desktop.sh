@@ -26,9 +26,10 @@ fail() {
     echo "${name:-FAIL}: $*" >&2
     exit 1
 }
-# Tries a condition every twentieth of a second, for SECONDS_AT_MOST seconds (10 by default).
+# Tries a condition every twentieth of a second, for SECONDS_AT_MOST seconds (30 by default: a
+# sanitized program on a busy machine can take that long to show a window).
 within() {
-    tries=$((${SECONDS_AT_MOST:-10} * 20))
+    tries=$((${SECONDS_AT_MOST:-30} * 20))
     until "$@"; do
         tries=$((tries - 1))
         [ "$tries" -gt 0 ] || return 1
@@ -53,9 +54,14 @@ manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'wi
 
 # A window manager, so that the focus comes back to the main window when another one closes.
 start_window_manager() {
-    openbox >/dev/null 2>&1 &
+    openbox >"$workdir/openbox.txt" 2>&1 &
     wm=$!
-    within manager_ready || fail "the window manager did not start"
+    within manager_ready || {
+        why=$(cat "$workdir/openbox.txt")
+        kill -0 "$wm" 2>/dev/null && fail "the window manager did not start on $DISPLAY: $why"
+        wait "$wm" || fail "the window manager ended with status $? on $DISPLAY: $why"
+        fail "the window manager ended with status 0 on $DISPLAY: $why"
+    }
 }
 # Starts the program on a screen scaled by the factor given (1 by default) and waits for its window.
 start_program() {

@@ -7,7 +7,7 @@ the arrow keys, with a refused range whose message box Enter closes, and Enter o
 sound settings and the Hall of Fame by Tab, Space and their access keys, and a Hall of Fame table
 chosen through the bus's toggle action; About by Space; Exit by its access key.
 
-Usage: xvfb-run -a dbus-run-session -- keyboard.py PROGRAM
+Usage: on_display.sh 1600x1200x24 dbus-run-session -- keyboard.py PROGRAM
 """
 
 import os

@@ -3,7 +3,7 @@
 # Plays one game with the keyboard alone in the real program, on a virtual screen with a window
 # manager, as a player would: Game, Start; OK; an answer and Enter; Game, Exit. Each step must
 # show on the screen, and the program must then end by itself.
-# Usage: xvfb-run -a keyboard_game.sh PROGRAM
+# Usage: on_display.sh 1024x768x24 keyboard_game.sh PROGRAM
 set -eu
 
 program=$(realpath "$1")

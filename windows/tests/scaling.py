@@ -7,7 +7,7 @@ place relative to the window, the lines are drawn where the layout puts them and
 as the factor says, the texts grow with it, and the banner is painted from the rendering made
 for the screen, pixel for pixel, so that nothing is blurred.
 
-Usage: xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- scaling.py PROGRAM
+Usage: on_display.sh 1600x1200x24 dbus-run-session -- scaling.py PROGRAM
 """
 
 import os

@@ -14,7 +14,7 @@ Orca is run from a copy of its launcher that writes its log line by line (the la
 file is block-buffered) and that bears a process name of its own: Orca will not start while a
 process named "orca" runs for the same user, and this test neither stops nor replaces one.
 
-Usage: xvfb-run -a dbus-run-session -- screen_reader.py PROGRAM
+Usage: on_display.sh 1600x1200x24 dbus-run-session -- screen_reader.py PROGRAM
 """
 
 import ast

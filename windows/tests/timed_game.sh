@@ -4,7 +4,7 @@
 # the Hall of Fame: Game, Start; OK; a few answers; the countdown runs out; a name typed into the
 # prompt. Then "fame.dat" must hold the new entry and the Hall of Fame window must be shown.
 # Prints how long the game lasted by the wall clock, from OK to the name prompt.
-# Usage: xvfb-run -a timed_game.sh PROGRAM
+# Usage: on_display.sh 1024x768x24 timed_game.sh PROGRAM
 set -eu
 
 program=$(realpath "$1")
@@ -27,7 +27,8 @@ for answer in 9 7 12 5 10; do
     xdotool type --delay 50 "$answer"
     xdotool key Return
 done
-[ "$(counters)" != "$before" ] || fail "the answers were not judged"
+counters_changed() { [ "$(counters)" != "$1" ]; }
+within counters_changed "$before" || fail "the answers were not judged"
 
 SECONDS_AT_MOST=90 within focused 'Hall Of Fame' || fail "no name prompt at the end of the game"
 ended=$(now)
