@@ -12,10 +12,10 @@
 // --wave-bytes every sound is instead one wave of CD-quality silence holding that many bytes of
 // samples, written sparse so that it takes no room on disk. --answers sets how many answers are
 // timed in all (10000 unless told). Prints the peak resident memory after the answers too.
+#include "Application.h"
 #include "GameFixture.h"
 #include "GameSounds.h"
 #include "SoundSetFile.h"
-#include "Zorbel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +35,7 @@ namespace {
 
 // A PCM wave of 16-bit stereo at 44100 Hz with dataBytes bytes of silence, the samples left as a
 // hole in the file.
-bool WriteSilentWave(const QString& path, quint32 dataBytes)
+bool writeSilentWave(const QString& path, quint32 dataBytes)
 {
     QByteArray header(44, '\0');
     char* at = header.data();
@@ -60,13 +60,13 @@ bool WriteSilentWave(const QString& path, quint32 dataBytes)
            file.resize(header.size() + qint64(dataBytes));
 }
 
-QString Option(const QStringList& arguments, const QString& name)
+QString makeOption(const QStringList& arguments, const QString& name)
 {
     const qsizetype at = arguments.indexOf(name);
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
 }
 
-long PeakKilobytes()
+long peakKilobytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -115,27 +115,27 @@ int main(int argc, char* argv[])
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
     const QStringList arguments = QCoreApplication::arguments();
-    const QString waveBytes = Option(arguments, QStringLiteral("--wave-bytes"));
-    const QString answers = Option(arguments, QStringLiteral("--answers"));
+    const QString waveBytes = makeOption(arguments, QStringLiteral("--wave-bytes"));
+    const QString answers = makeOption(arguments, QStringLiteral("--answers"));
     const int answersPerOperation = answers.isEmpty() ? 2500 : std::max(1, answers.toInt() / 4);
     if (arguments.contains(QStringLiteral("--sound")) || !waveBytes.isEmpty()) {
         // The waves the build puts beside the program, one folder up from the benchmarks.
-        SoundSettings sounds = GameSounds::Defaults(
-            GameSounds::Folder(QCoreApplication::applicationDirPath() + QStringLiteral("/..")));
-        sounds.SoundOnOff = QStringLiteral("On");
+        SoundSettings sounds = GameSounds::defaults(
+            GameSounds::folder(QCoreApplication::applicationDirPath() + QStringLiteral("/..")));
+        sounds.soundOnOff = QStringLiteral("On");
         if (!waveBytes.isEmpty()) {
             const QString wave = folder.filePath(QStringLiteral("large.wav"));
-            if (!WriteSilentWave(wave, waveBytes.toUInt()))
+            if (!writeSilentWave(wave, waveBytes.toUInt()))
                 return 1;
-            sounds.CorrectSound = sounds.IncorrectSound = sounds.BadSound = sounds.OKSound =
-                sounds.Sound100 = wave;
+            sounds.correctSound = sounds.incorrectSound = sounds.badSound = sounds.okSound =
+                sounds.sound100 = wave;
         }
-        if (!SoundSetFile::Save(SoundSetFile::FileName, sounds))
+        if (!SoundSetFile::save(SoundSetFile::FileName, sounds))
             return 1;
     }
 
-    Zorbel zorbel;
-    frmZorbel& window = zorbel.window();
+    Application application;
+    MainWindow& window = application.window();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
@@ -147,12 +147,12 @@ int main(int argc, char* argv[])
     std::vector<qint64> times;
     QElapsedTimer timer;
     for (Operation operation : AllOperations) {
-        window.drill().StartGame(
+        window.drill().startGame(
             {GameLength::Practice, operation, QStringLiteral("0"), QStringLiteral("15")});
         settle();
         for (int i = 0; i < answersPerOperation; ++i) {
             QLineEdit* box = window.display().divisionLayout() ? txtDivAns : txtAnswer;
-            const QString right = RightAnswer(window.display());
+            const QString right = rightAnswerTo(window.display());
             QTest::keyClicks(box, i % 4 == 3 ? right + u'1' : right);
             settle();
             watch.painted = false;
@@ -170,6 +170,6 @@ int main(int argc, char* argv[])
     std::printf("median_ms %.3f\n", milliseconds(times, 0.5));
     std::printf("p99_ms %.3f\n", milliseconds(times, 0.99));
     std::printf("max_ms %.3f\n", milliseconds(times, 1));
-    std::printf("peak_kb %ld\n", PeakKilobytes());
+    std::printf("peak_kb %ld\n", peakKilobytes());
     return 0;
 }

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The player keeps what it decoded while a file stays as it was, and a clock's step can be
     // coarser than a run: each input is marked as a file written at a time of its own.
     static qint64 written = 0;
-    Require(file.flush() && file.setFileTime(QDateTime::fromSecsSinceEpoch(++written),
+    require(file.flush() && file.setFileTime(QDateTime::fromSecsSinceEpoch(++written),
                                              QFileDevice::FileModificationTime),
             "the input is marked as changed");
     file.close();

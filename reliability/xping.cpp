@@ -20,14 +20,14 @@ namespace {
 
 bool noSuchWindow = false;
 
-int NoteError(Display*, XErrorEvent* error)
+int noteError(Display*, XErrorEvent* error)
 {
     if (error->error_code == BadWindow)
         noSuchWindow = true;
     return 0;
 }
 
-double Now()
+double secondsNow()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -37,7 +37,7 @@ double Now()
 // Waits for the answer to the ping with this token: 0 when it came in time, 1 when not.
 int Answer(Display* display, Atom protocols, Atom ping, long token, Window window, double seconds)
 {
-    const double deadline = Now() + seconds;
+    const double deadline = secondsNow() + seconds;
     for (;;) {
         while (XPending(display)) {
             XEvent answer;
@@ -47,7 +47,7 @@ int Answer(Display* display, Atom protocols, Atom ping, long token, Window windo
                 Window(answer.xclient.data.l[2]) == window)
                 return 0;
         }
-        const double left = deadline - Now();
+        const double left = deadline - secondsNow();
         if (left <= 0)
             return 1;
         fd_set readable;
@@ -71,7 +71,7 @@ int main(int argc, char* argv[])
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return 2;
-    XSetErrorHandler(NoteError);
+    XSetErrorHandler(noteError);
     const Window root = DefaultRootWindow(display);
     // Qt sends the answer to those that watch the root window's structure, the window manager
     // to those that watch its children's.
@@ -80,7 +80,7 @@ int main(int argc, char* argv[])
     const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
 
     // The time given is echoed back; a time of this process's own tells its answer from others.
-    const long token = long(Now() * 1000) & 0x7fffffff;
+    const long token = long(secondsNow() * 1000) & 0x7fffffff;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;

@@ -11,15 +11,15 @@
 
 namespace {
 
-QFunctionPointer Resolve(const char* name)
+QFunctionPointer resolve(const char* name)
 {
     static QLibrary sdl(QStringLiteral("SDL2-2.0"), 0);
     return sdl.resolve(name);
 }
 
-template <auto Function> auto* Real(const char* name)
+template <auto Function> auto* realFunction(const char* name)
 {
-    static auto* real = reinterpret_cast<decltype(Function)>(Resolve(name));
+    static auto* real = reinterpret_cast<decltype(Function)>(resolve(name));
     return real;
 }
 
@@ -29,32 +29,32 @@ extern "C" {
 
 int SDL_InitSubSystem(Uint32 flags)
 {
-    auto* real = Real<&SDL_InitSubSystem>("SDL_InitSubSystem");
+    auto* real = realFunction<&SDL_InitSubSystem>("SDL_InitSubSystem");
     return real ? real(flags) : -1;
 }
 
 void SDL_QuitSubSystem(Uint32 flags)
 {
-    if (auto* real = Real<&SDL_QuitSubSystem>("SDL_QuitSubSystem"))
+    if (auto* real = realFunction<&SDL_QuitSubSystem>("SDL_QuitSubSystem"))
         real(flags);
 }
 
 SDL_bool SDL_SetHint(const char* name, const char* value)
 {
-    auto* real = Real<&SDL_SetHint>("SDL_SetHint");
+    auto* real = realFunction<&SDL_SetHint>("SDL_SetHint");
     return real ? real(name, value) : SDL_FALSE;
 }
 
 SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* source, int freeSource, SDL_AudioSpec* wave,
                               Uint8** buffer, Uint32* length)
 {
-    auto* real = Real<&SDL_LoadWAV_RW>("SDL_LoadWAV_RW");
+    auto* real = realFunction<&SDL_LoadWAV_RW>("SDL_LoadWAV_RW");
     return real ? real(source, freeSource, wave, buffer, length) : nullptr;
 }
 
 void SDL_FreeWAV(Uint8* buffer)
 {
-    if (auto* real = Real<&SDL_FreeWAV>("SDL_FreeWAV"))
+    if (auto* real = realFunction<&SDL_FreeWAV>("SDL_FreeWAV"))
         real(buffer);
 }
 
@@ -62,37 +62,37 @@ SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int isCapture,
                                       const SDL_AudioSpec* desired, SDL_AudioSpec* obtained,
                                       int allowedChanges)
 {
-    auto* real = Real<&SDL_OpenAudioDevice>("SDL_OpenAudioDevice");
+    auto* real = realFunction<&SDL_OpenAudioDevice>("SDL_OpenAudioDevice");
     return real ? real(device, isCapture, desired, obtained, allowedChanges) : 0;
 }
 
 void SDL_CloseAudioDevice(SDL_AudioDeviceID device)
 {
-    if (auto* real = Real<&SDL_CloseAudioDevice>("SDL_CloseAudioDevice"))
+    if (auto* real = realFunction<&SDL_CloseAudioDevice>("SDL_CloseAudioDevice"))
         real(device);
 }
 
 void SDL_PauseAudioDevice(SDL_AudioDeviceID device, int pauseOn)
 {
-    if (auto* real = Real<&SDL_PauseAudioDevice>("SDL_PauseAudioDevice"))
+    if (auto* real = realFunction<&SDL_PauseAudioDevice>("SDL_PauseAudioDevice"))
         real(device, pauseOn);
 }
 
 void SDL_LockAudioDevice(SDL_AudioDeviceID device)
 {
-    if (auto* real = Real<&SDL_LockAudioDevice>("SDL_LockAudioDevice"))
+    if (auto* real = realFunction<&SDL_LockAudioDevice>("SDL_LockAudioDevice"))
         real(device);
 }
 
 void SDL_UnlockAudioDevice(SDL_AudioDeviceID device)
 {
-    if (auto* real = Real<&SDL_UnlockAudioDevice>("SDL_UnlockAudioDevice"))
+    if (auto* real = realFunction<&SDL_UnlockAudioDevice>("SDL_UnlockAudioDevice"))
         real(device);
 }
 
 SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID device)
 {
-    auto* real = Real<&SDL_GetAudioDeviceStatus>("SDL_GetAudioDeviceStatus");
+    auto* real = realFunction<&SDL_GetAudioDeviceStatus>("SDL_GetAudioDeviceStatus");
     return real ? real(device) : SDL_AUDIO_STOPPED;
 }
 

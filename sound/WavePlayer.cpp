@@ -28,7 +28,7 @@ namespace {
 // a sound follows the answer at once and a cut sound stops at once. SDL waits a buffer's length
 // between buffers, and closing the device waits for that too, so a fixed number of frames would
 // hold the game for minutes after a damaged file that declares a rate of a few hertz.
-Uint16 BufferFrames(int rate)
+Uint16 bufferFrames(int rate)
 {
     Uint16 frames = 1;
     while (frames < 16384 && frames < rate / 22)
@@ -36,17 +36,17 @@ Uint16 BufferFrames(int rate)
     return frames;
 }
 
-bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
+bool sameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
 {
     return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
 
-quint16 Le16(const unsigned char* bytes)
+quint16 littleEndian16(const unsigned char* bytes)
 {
     return quint16(bytes[0] | bytes[1] << 8);
 }
 
-quint32 Le32(const unsigned char* bytes)
+quint32 littleEndian32(const unsigned char* bytes)
 {
     return quint32(bytes[0]) | quint32(bytes[1]) << 8 | quint32(bytes[2]) << 16 |
            quint32(bytes[3]) << 24;
@@ -64,7 +64,7 @@ struct FileView
     unsigned char length[4] = {};
 
     // Reads up to count bytes at offset, however many reads that takes; fewer at the file's end.
-    size_t ReadAt(Sint64 offset, unsigned char* into, size_t count) const
+    size_t readAt(Sint64 offset, unsigned char* into, size_t count) const
     {
         size_t done = 0;
         while (done < count) {
@@ -79,19 +79,19 @@ struct FileView
     }
 };
 
-FileView& View(SDL_RWops* source)
+FileView& viewOf(SDL_RWops* source)
 {
     return *static_cast<FileView*>(source->hidden.unknown.data1);
 }
 
-Sint64 SDLCALL ViewSize(SDL_RWops* source)
+Sint64 SDLCALL viewSize(SDL_RWops* source)
 {
-    return View(source).size;
+    return viewOf(source).size;
 }
 
-Sint64 SDLCALL ViewSeek(SDL_RWops* source, Sint64 offset, int whence)
+Sint64 SDLCALL viewSeek(SDL_RWops* source, Sint64 offset, int whence)
 {
-    FileView& view = View(source);
+    FileView& view = viewOf(source);
     Sint64 from = 0;
     if (whence == RW_SEEK_CUR)
         from = view.position;
@@ -103,13 +103,13 @@ Sint64 SDLCALL ViewSeek(SDL_RWops* source, Sint64 offset, int whence)
     return view.position;
 }
 
-size_t SDLCALL ViewRead(SDL_RWops* source, void* into, size_t size, size_t count)
+size_t SDLCALL viewRead(SDL_RWops* source, void* into, size_t size, size_t count)
 {
-    FileView& view = View(source);
+    FileView& view = viewOf(source);
     if (size == 0 || count > SIZE_MAX / size)
         return 0;
     auto* bytes = static_cast<unsigned char*>(into);
-    const size_t got = view.ReadAt(view.position, bytes, size * count);
+    const size_t got = view.readAt(view.position, bytes, size * count);
     if (view.lengthAt >= 0) {
         for (int i = 0; i < 4; ++i) {
             const Sint64 at = view.lengthAt + i - view.position;
@@ -121,12 +121,12 @@ size_t SDLCALL ViewRead(SDL_RWops* source, void* into, size_t size, size_t count
     return got / size;
 }
 
-size_t SDLCALL ViewWrite(SDL_RWops*, const void*, size_t, size_t)
+size_t SDLCALL viewWrite(SDL_RWops*, const void*, size_t, size_t)
 {
     return 0;
 }
 
-int SDLCALL ViewClose(SDL_RWops*)
+int SDLCALL viewClose(SDL_RWops*)
 {
     return 0;
 }
@@ -154,7 +154,7 @@ quint32 DataBound(quint16 encoding, quint16 bits, quint16 blockAlign, quint32 ma
 bool Bound(FileView& view, quint32 maxSampleBytes)
 {
     unsigned char header[12];
-    const size_t got = view.ReadAt(0, header, sizeof header);
+    const size_t got = view.readAt(0, header, sizeof header);
     Sint64 at = 0;
     if (got == 12 && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0)
         at = 12;
@@ -168,19 +168,19 @@ bool Bound(FileView& view, quint32 maxSampleBytes)
     // SDL's own limit on the number of chunks.
     for (int chunks = 0; chunks < 10000; ++chunks) {
         unsigned char chunk[8];
-        if (view.ReadAt(at, chunk, sizeof chunk) != sizeof chunk)
+        if (view.readAt(at, chunk, sizeof chunk) != sizeof chunk)
             return true;
-        const quint32 length = Le32(chunk + 4);
+        const quint32 length = littleEndian32(chunk + 4);
         const Sint64 body = at + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {
             unsigned char format[26] = {};
-            view.ReadAt(body, format, std::min<size_t>(length, sizeof format));
+            view.readAt(body, format, std::min<size_t>(length, sizeof format));
             haveFormat = true;
-            encoding = Le16(format);
-            blockAlign = Le16(format + 12);
-            bits = Le16(format + 14);
+            encoding = littleEndian16(format);
+            blockAlign = littleEndian16(format + 12);
+            bits = littleEndian16(format + 14);
             if (encoding == 0xFFFE && length >= 40)
-                encoding = Le16(format + 24);
+                encoding = littleEndian16(format + 24);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat)
                 return true; // SDL refuses it before it reads any samples
@@ -205,7 +205,7 @@ WavePlayer::WavePlayer(std::uint32_t maxSampleBytes) : m_maxSampleBytes(maxSampl
 
 WavePlayer::~WavePlayer()
 {
-    CloseDevice();
+    closeDevice();
     if (m_audioStarted)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -214,8 +214,8 @@ bool WavePlayer::play(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    std::shared_ptr<const Wave> wave = Decoded(path);
-    if (!wave || !ReadyFor(wave->spec))
+    std::shared_ptr<const Wave> wave = decodedWave(path);
+    if (!wave || !readyFor(wave->spec))
         return false;
     SDL_LockAudioDevice(m_device);
     std::swap(m_playing, wave);
@@ -226,7 +226,7 @@ bool WavePlayer::play(const QString& path)
 
 // The samples of the wave at path, decoded now or kept from before, or null when the file cannot
 // be opened, is not a regular file or does not decode.
-std::shared_ptr<const WavePlayer::Wave> WavePlayer::Decoded(const QString& path)
+std::shared_ptr<const WavePlayer::Wave> WavePlayer::decodedWave(const QString& path)
 {
     // A named pipe or a device is not opened at all when the name shows it; and since the name can
     // change hands between that look and the opening, the file is opened without waiting (for a
@@ -264,11 +264,11 @@ std::shared_ptr<const WavePlayer::Wave> WavePlayer::Decoded(const QString& path)
     std::shared_ptr<Wave> wave;
     if (Bound(view, m_maxSampleBytes)) {
         SDL_RWops source{};
-        source.size = ViewSize;
-        source.seek = ViewSeek;
-        source.read = ViewRead;
-        source.write = ViewWrite;
-        source.close = ViewClose;
+        source.size = viewSize;
+        source.seek = viewSeek;
+        source.read = viewRead;
+        source.write = viewWrite;
+        source.close = viewClose;
         source.type = SDL_RWOPS_UNKNOWN;
         source.hidden.unknown.data1 = &view;
         // A file that ends before its data does is refused rather than played in part.
@@ -289,20 +289,20 @@ std::shared_ptr<const WavePlayer::Wave> WavePlayer::Decoded(const QString& path)
 // An open, playing device that takes samples in the wave's own format: the device stays open
 // while sounds keep its format, and SDL converts to what the hardware takes. A device that went
 // away (unplugged) is opened afresh.
-bool WavePlayer::ReadyFor(const SDL_AudioSpec& wave)
+bool WavePlayer::readyFor(const SDL_AudioSpec& wave)
 {
-    if (m_device != 0 && SameFormat(m_deviceSpec, wave) &&
+    if (m_device != 0 && sameFormat(m_deviceSpec, wave) &&
         SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING)
         return true;
-    CloseDevice();
+    closeDevice();
     if (!m_audioStarted) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         m_audioStarted = true;
     }
     SDL_AudioSpec wanted = wave;
-    wanted.samples = BufferFrames(wave.freq);
-    wanted.callback = &WavePlayer::Fill;
+    wanted.samples = bufferFrames(wave.freq);
+    wanted.callback = &WavePlayer::fillStream;
     wanted.userdata = this;
     m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &m_deviceSpec, 0);
     if (m_device == 0)
@@ -311,7 +311,7 @@ bool WavePlayer::ReadyFor(const SDL_AudioSpec& wave)
     return true;
 }
 
-void WavePlayer::CloseDevice()
+void WavePlayer::closeDevice()
 {
     if (m_device != 0)
         SDL_CloseAudioDevice(m_device);
@@ -323,7 +323,7 @@ void WavePlayer::CloseDevice()
 
 // On SDL's audio thread, with the device locked: the next samples of the sound playing, then
 // silence.
-void SDLCALL WavePlayer::Fill(void* player, Uint8* stream, int length)
+void SDLCALL WavePlayer::fillStream(void* player, Uint8* stream, int length)
 {
     auto& self = *static_cast<WavePlayer*>(player);
     Uint32 copied = 0;

@@ -57,10 +57,10 @@ private:
         std::shared_ptr<const Wave> wave; // null for a file that does not decode
     };
 
-    std::shared_ptr<const Wave> Decoded(const QString& path);
-    bool ReadyFor(const SDL_AudioSpec& wave);
-    void CloseDevice();
-    static void SDLCALL Fill(void* player, Uint8* stream, int length);
+    std::shared_ptr<const Wave> decodedWave(const QString& path);
+    bool readyFor(const SDL_AudioSpec& wave);
+    void closeDevice();
+    static void SDLCALL fillStream(void* player, Uint8* stream, int length);
 
     const std::uint32_t m_maxSampleBytes;
     std::vector<Kept> m_kept; // the most recently played first

@@ -13,7 +13,7 @@ QtMessageHandler previous = nullptr;
 
 // Qt's warnings on the way (which plugin failed, and why) still go out as before; only its fatal
 // message, after which it would abort, is replaced.
-void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg) {
         previous(type, context, message);
@@ -29,7 +29,7 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& me
 
 DesktopRequired::DesktopRequired()
 {
-    previous = qInstallMessageHandler(Handle);
+    previous = qInstallMessageHandler(handleMessage);
 }
 
 DesktopRequired::~DesktopRequired()

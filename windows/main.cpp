@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Application.h"
 #include "DesktopRequired.h"
 #include "FontSetup.h"
 #include "GameStyle.h"
-#include "Application.h"
 
 #include <QApplication>
 
@@ -17,9 +17,9 @@ int main(int argc, char* argv[])
     desktopRequired.reset();
     GameStyle::install();
     fonts.finish();
-    QApplication::setApplicationName(QString::fromLatin1(Zorbel::Title));
+    QApplication::setApplicationName(QString::fromLatin1(Application::Title));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zorbel2.zorbel2"));
-    Zorbel zorbel;
-    zorbel.window().show();
+    Application application;
+    application.window().show();
     return app.exec();
 }

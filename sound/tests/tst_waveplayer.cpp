@@ -140,7 +140,7 @@ QByteArray Fall()
 }
 
 // The resident memory of this process, in kB.
-long ResidentKilobytes()
+long residentKilobytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -316,19 +316,19 @@ void tst_WavePlayer::aWaveIsDecodedOnceWhileItsFileStaysAsItWas()
 {
     QFETCH(QString, change);
     QFETCH(bool, decodedAgain);
-    const QByteArray rising = Wave(2, 44100, 8, Ramp());
-    const QByteArray falling = Wave(2, 44100, 8, Fall());
+    const QByteArray rising = makeWave(2, 44100, 8, rampSamples());
+    const QByteArray falling = makeWave(2, 44100, 8, Fall());
     const QString path = write(QStringLiteral("chime.wav"), rising);
     QVERIFY(!path.isEmpty());
 
     WavePlayer player;
     QVERIFY(player.play(path));
-    QTRY_VERIFY_WITH_TIMEOUT(played().contains(PlayedAlone(rising)), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(played().contains(playedAlone(rising)), 10000);
     QCOMPARE(player.decodes(), 1);
 
     QByteArray now = rising;
     if (change == QStringLiteral("read")) {
-        QCOMPARE(ReadAll(path), rising);
+        QCOMPARE(readAll(path), rising);
     } else if (change == QStringLiteral("rewrite")) {
         // The same size; its time of change set apart, since a clock's step can be coarse.
         const QDateTime before = QFileInfo(path).lastModified();
@@ -352,7 +352,7 @@ void tst_WavePlayer::aWaveIsDecodedOnceWhileItsFileStaysAsItWas()
     QCOMPARE(player.decodes(), decodedAgain ? 2 : 1);
     if (now != rising) {
         // What the device played after the kept samples: the new ones.
-        QTRY_VERIFY_WITH_TIMEOUT(played().contains(PlayedAlone(now)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(played().contains(playedAlone(now)), 10000);
     }
 }
 
@@ -369,7 +369,7 @@ void tst_WavePlayer::aKeptWaveWhoseFileWentNoLongerPlays_data()
 void tst_WavePlayer::aKeptWaveWhoseFileWentNoLongerPlays()
 {
     QFETCH(QString, change);
-    const QString path = write(QStringLiteral("chime.wav"), ReadAll(GameWave("correct.wav")));
+    const QString path = write(QStringLiteral("chime.wav"), readAll(gameWave("correct.wav")));
     QVERIFY(!path.isEmpty());
     WavePlayer player;
     QVERIFY(player.play(path));
@@ -394,8 +394,8 @@ void tst_WavePlayer::aKeptWaveWhoseFileWentNoLongerPlays()
 // With a bound of 4000 bytes of samples, a wave of 8000 plays its first 4000 and then silence.
 void tst_WavePlayer::aLongWavePlaysItsBeginningOnly()
 {
-    const QByteArray samples = Ramp() + Fall();
-    const QString path = write(QStringLiteral("long.wav"), Wave(1, 44100, 8, samples));
+    const QByteArray samples = rampSamples() + Fall();
+    const QString path = write(QStringLiteral("long.wav"), makeWave(1, 44100, 8, samples));
     QVERIFY(!path.isEmpty());
     WavePlayer player(4000);
     QVERIFY(player.play(path));
@@ -410,16 +410,16 @@ void tst_WavePlayer::aHugeWaveNeitherHoldsTheGameNorFillsTheMemory()
 {
     qputenv("SDL_AUDIODRIVER", "dummy");
     const quint32 dataBytes = 2u << 30;
-    QByteArray header = Wave(2, 44100, 16, QByteArray(), dataBytes);
+    QByteArray header = makeWave(2, 44100, 16, QByteArray(), dataBytes);
     const QString path = write(QStringLiteral("huge.wav"), header);
     QVERIFY(!path.isEmpty());
     QVERIFY(QFile::resize(path, header.size() + qint64(dataBytes)));
 
-    const long before = ResidentKilobytes();
+    const long before = residentKilobytes();
     WavePlayer player;
     for (int answer = 0; answer < 5; ++answer)
         QVERIFY(player.play(path));
-    const long grown = ResidentKilobytes() - before;
+    const long grown = residentKilobytes() - before;
     QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("%1 kB more").arg(grown)));
     QCOMPARE(player.decodes(), 1);
 }
@@ -432,7 +432,7 @@ void tst_WavePlayer::aPathThatTurnsIntoANamedPipeIsRefusedAtOnce()
 {
     qputenv("SDL_AUDIODRIVER", "dummy");
     QVERIFY(QDir::setCurrent(m_folder->path()));
-    QVERIFY(!write(QStringLiteral("wave.wav"), ReadAll(GameWave("correct.wav"))).isEmpty());
+    QVERIFY(!write(QStringLiteral("wave.wav"), readAll(gameWave("correct.wav"))).isEmpty());
     QVERIFY(mkfifo("pipe", 0600) == 0);
     QVERIFY(symlink("wave.wav", "chime.wav") == 0);
 
