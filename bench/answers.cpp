@@ -2,7 +2,7 @@
 // How many answers per second the rules of the game judge on their own, with no window: each
 // answer is typed into the box on display and Enter is pressed, as the main window does it.
 // Prints one line per operation with the median of several rounds.
-#include "GameFixture.h"
+#include "engine/tests/GameFixture.h"
 
 #include <QElapsedTimer>
 

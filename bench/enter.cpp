@@ -12,10 +12,10 @@
 // --wave-bytes every sound is instead one wave of CD-quality silence holding that many bytes of
 // samples, written sparse so that it takes no room on disk. --answers sets how many answers are
 // timed in all (10000 unless told). Prints the peak resident memory after the answers too.
-#include "Application.h"
-#include "GameFixture.h"
-#include "GameSounds.h"
-#include "SoundSetFile.h"
+#include "engine/tests/GameFixture.h"
+#include "sound/GameSounds.h"
+#include "sound/SoundSetFile.h"
+#include "windows/Application.h"
 
 #include <QApplication>
 #include <QDir>

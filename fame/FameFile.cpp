@@ -2,8 +2,8 @@
 
 #include "FameFile.h"
 
-#include "DataFile.h"
-#include "SaveInOneStep.h"
+#include "engine/DataFile.h"
+#include "engine/SaveInOneStep.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 
 #pragma once
 
-#include "FameTable.h"
-#include "FileText.h"
+#include "engine/FameTable.h"
+#include "engine/FileText.h"
 
 #include <QByteArray>
 #include <QString>

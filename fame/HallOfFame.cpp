@@ -2,9 +2,9 @@
 
 #include "HallOfFame.h"
 
-#include "Conversions.h"
-#include "DataFile.h"
-#include "Operation.h"
+#include "engine/Conversions.h"
+#include "engine/DataFile.h"
+#include "engine/Operation.h"
 
 #include <algorithm>
 

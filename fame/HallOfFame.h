@@ -2,8 +2,8 @@
 
 #pragma once
 
-#include "Drill.h"
 #include "FameFile.h"
+#include "engine/Drill.h"
 
 // The Hall of Fame of the running game: "fame.dat" in the current folder read into and written
 // from the three tables of the shared state, and the rating and entry at the end of a timed game.

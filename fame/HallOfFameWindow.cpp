@@ -2,9 +2,9 @@
 
 #include "HallOfFameWindow.h"
 
-#include "Announcer.h"
-#include "Controls.h"
-#include "Line.h"
+#include "forms/Announcer.h"
+#include "forms/Controls.h"
+#include "forms/Line.h"
 
 #include <QLabel>
 #include <QPushButton>

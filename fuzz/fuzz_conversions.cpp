@@ -3,8 +3,8 @@
 // per byte, and again as UTF-8), as doubles and as a 16-bit integer; every conversion must return
 // without undefined behaviour and keep the properties the game relies on when it stores a number
 // as the text on display and reads it back.
-#include "Conversions.h"
 #include "FuzzInput.h"
+#include "engine/Conversions.h"
 
 #include <cmath>
 #include <cstring>

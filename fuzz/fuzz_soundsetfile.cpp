@@ -4,7 +4,7 @@
 // read back to the same texts, in the encoding the bytes were read in.
 #include "FuzzInput.h"
 
-#include "SoundSetFile.h"
+#include "sound/SoundSetFile.h"
 #include <QList>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -5,11 +5,11 @@
 // come from the end of the input. Every start must either begin a game with a problem on display
 // or refuse the range and leave the running game alone; every call returns; the table never
 // overflows, and no problem whose first number is 0 is ever shown.
-#include "Conversions.h"
-#include "Drill.h"
-#include "FakePlatform.h"
 #include "FuzzInput.h"
-#include "ScriptedPlayer.h"
+#include "engine/Conversions.h"
+#include "engine/Drill.h"
+#include "engine/fakes/FakePlatform.h"
+#include "engine/fakes/ScriptedPlayer.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // Fuzzes the wave player's loading: any bytes, written as a file, are handed to the player, which
 // plays them through SDL's dummy audio driver or refuses them, and returns either way.
 #include "FuzzInput.h"
-#include "WavePlayer.h"
+#include "sound/WavePlayer.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "SoundSettings.h"
+#include "engine/SoundSettings.h"
 
 // The two sound settings that the kill test saves in turn, of very different lengths, so that a
 // file cut off in the middle reads as neither.

@@ -2,8 +2,8 @@
 // Saves two sound settings of very different lengths in turn into the file named by its one
 // argument, for ever, and writes a line to its output after each save, so that a test can kill it
 // at a random moment of its saving.
-#include "SoundSetFile.h"
 #include "SoundSetTurns.h"
+#include "sound/SoundSetFile.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Drill.h"
-#include "FakePlatform.h"
+#include "engine/Drill.h"
+#include "engine/fakes/FakePlatform.h"
 
 #include <QTest>
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FullDisk.h"
-#include "GameSounds.h"
-#include "HallOfFame.h"
-#include "KillWhileSaving.h"
-#include "NamedPipe.h"
-#include "ScriptedPlayer.h"
 #include "SmallFilesystem.h"
-#include "SoundSetFile.h"
 #include "SoundSetTurns.h"
-#include "SoundSettingsWindow.h"
-#include "Unprivileged.h"
+#include "engine/fakes/FullDisk.h"
+#include "engine/fakes/KillWhileSaving.h"
+#include "engine/fakes/NamedPipe.h"
+#include "engine/fakes/ScriptedPlayer.h"
+#include "engine/fakes/Unprivileged.h"
+#include "fame/HallOfFame.h"
+#include "sound/GameSounds.h"
+#include "sound/SoundSetFile.h"
+#include "sound/SoundSettingsWindow.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ScriptedPlayer.h"
+#include "engine/fakes/ScriptedPlayer.h"
 
 #include <QFile>
 #include <QTest>

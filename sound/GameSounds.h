@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "SoundSettings.h"
+#include "engine/SoundSettings.h"
 
 #include <QCoreApplication>
 #include <QString>

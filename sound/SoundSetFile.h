@@ -2,8 +2,8 @@
 
 #pragma once
 
-#include "FileText.h"
-#include "SoundSettings.h"
+#include "engine/FileText.h"
+#include "engine/SoundSettings.h"
 
 #include <QByteArray>
 #include <QString>

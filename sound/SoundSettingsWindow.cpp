@@ -5,7 +5,7 @@
 #include "GameSounds.h"
 #include "SoundSetFile.h"
 
-#include "Controls.h"
+#include "forms/Controls.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #pragma once
 
-#include "FileText.h"
-#include "GameState.h"
-#include "Platform.h"
 #include "SoundSetFile.h"
-#include "SoundSettings.h"
+#include "engine/FileText.h"
+#include "engine/GameState.h"
+#include "engine/Platform.h"
+#include "engine/SoundSettings.h"
 
 #include <QWidget>
 

@@ -3,8 +3,8 @@
 #include "AboutWindow.h"
 
 #include "Assets.h"
-#include "Controls.h"
 #include "Picture.h"
+#include "forms/Controls.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "Application.h"
 
-#include "HallOfFame.h"
+#include "fame/HallOfFame.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -2,10 +2,10 @@
 
 #pragma once
 
-#include "GameState.h"
 #include "MainWindow.h"
-#include "Platform.h"
-#include "WavePlayer.h"
+#include "engine/GameState.h"
+#include "engine/Platform.h"
+#include "sound/WavePlayer.h"
 
 #include <QRandomGenerator>
 

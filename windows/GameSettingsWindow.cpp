@@ -2,8 +2,8 @@
 
 #include "GameSettingsWindow.h"
 
-#include "Controls.h"
-#include "Drill.h"
+#include "engine/Drill.h"
+#include "forms/Controls.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -3,17 +3,17 @@
 #include "MainWindow.h"
 
 #include "AboutWindow.h"
-#include "Announcer.h"
 #include "Assets.h"
-#include "Controls.h"
 #include "GameSettingsWindow.h"
-#include "GameSounds.h"
-#include "HallOfFameWindow.h"
-#include "Line.h"
 #include "Picture.h"
-#include "ProblemInWords.h"
-#include "SoundSetFile.h"
-#include "SoundSettingsWindow.h"
+#include "engine/ProblemInWords.h"
+#include "fame/HallOfFameWindow.h"
+#include "forms/Announcer.h"
+#include "forms/Controls.h"
+#include "forms/Line.h"
+#include "sound/GameSounds.h"
+#include "sound/SoundSetFile.h"
+#include "sound/SoundSettingsWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 
 #pragma once
 
-#include "Drill.h"
-#include "GameDisplay.h"
-#include "SoundSetFile.h"
+#include "engine/Drill.h"
+#include "engine/GameDisplay.h"
+#include "sound/SoundSetFile.h"
 
 #include <QHash>
 #include <QMainWindow>

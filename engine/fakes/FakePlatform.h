@@ -2,8 +2,8 @@
 
 #pragma once
 
-#include "Drill.h"
-#include "Platform.h"
+#include "engine/Drill.h"
+#include "engine/Platform.h"
 
 #include <QList>
 #include <QSet>

@@ -2,8 +2,8 @@
 
 #pragma once
 
-#include "Drill.h"
 #include "FakePlatform.h"
+#include "engine/Drill.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "ScriptedPlayer.h"
+#include "engine/fakes/ScriptedPlayer.h"
 
 #include <QString>
 #include <QStringList>

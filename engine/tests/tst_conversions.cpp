@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Conversions.h"
+#include "engine/Conversions.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FileText.h"
+#include "engine/FileText.h"
 
 #include <QTest>
 

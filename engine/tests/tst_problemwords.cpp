@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "GameFixture.h"
-#include "ProblemInWords.h"
+#include "engine/ProblemInWords.h"
 
 #include <QTest>
 

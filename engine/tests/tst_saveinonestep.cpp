@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FullDisk.h"
-#include "SaveInOneStep.h"
+#include "engine/SaveInOneStep.h"
+#include "engine/fakes/FullDisk.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 
 #pragma once
 
-#include "Drill.h"
-#include "FakePlatform.h"
-#include "FameFile.h"
-#include "TestFiles.h"
+#include "engine/Drill.h"
+#include "engine/fakes/FakePlatform.h"
+#include "engine/fakes/TestFiles.h"
+#include "fame/FameFile.h"
 
 #include <QByteArray>
 #include <QDir>

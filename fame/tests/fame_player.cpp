@@ -4,7 +4,7 @@
 // begins: "A1" to "A15" for "A". The player takes a moment over each name, as players do, so that
 // two such games running at once save in between each other's prompts and saves.
 #include "FameTesting.h"
-#include "HallOfFame.h"
+#include "fame/HallOfFame.h"
 
 #include <QRandomGenerator>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "DataFile.h"
 #include "FameTesting.h"
-#include "FullDisk.h"
-#include "HallOfFame.h"
-#include "Unprivileged.h"
+#include "engine/DataFile.h"
+#include "engine/fakes/FullDisk.h"
+#include "engine/fakes/Unprivileged.h"
+#include "fame/HallOfFame.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Accessibility.h"
 #include "FameTesting.h"
-#include "HallOfFameWindow.h"
-#include "Line.h"
+#include "fame/HallOfFameWindow.h"
+#include "forms/Line.h"
+#include "forms/testing/Accessibility.h"
 
 #include <QLabel>
 #include <QPointer>

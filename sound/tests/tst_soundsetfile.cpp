@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "GameSounds.h"
-#include "NamedPipe.h"
-#include "SoundSetFile.h"
 #include "SoundSettingsPrinting.h"
-#include "TestFiles.h"
-#include "Unprivileged.h"
+#include "engine/fakes/NamedPipe.h"
+#include "engine/fakes/TestFiles.h"
+#include "engine/fakes/Unprivileged.h"
+#include "sound/GameSounds.h"
+#include "sound/SoundSetFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Accessibility.h"
-#include "Drill.h"
-#include "FakePlatform.h"
-#include "GameSounds.h"
-#include "SoundSetFile.h"
 #include "SoundSettingsPrinting.h"
-#include "SoundSettingsWindow.h"
-#include "TestFiles.h"
+#include "engine/Drill.h"
+#include "engine/fakes/FakePlatform.h"
+#include "engine/fakes/TestFiles.h"
+#include "forms/testing/Accessibility.h"
+#include "sound/GameSounds.h"
+#include "sound/SoundSetFile.h"
+#include "sound/SoundSettingsWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

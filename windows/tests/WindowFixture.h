@@ -2,11 +2,11 @@
 
 #pragma once
 
-#include "AboutWindow.h"
-#include "FakePlatform.h"
-#include "GameSettingsWindow.h"
-#include "MainWindow.h"
-#include "ScriptedPlayer.h"
+#include "engine/fakes/FakePlatform.h"
+#include "engine/fakes/ScriptedPlayer.h"
+#include "windows/AboutWindow.h"
+#include "windows/GameSettingsWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Announcer.h"
-#include "HallOfFameWindow.h"
-#include "SoundSettingsWindow.h"
 #include "WindowFixture.h"
+#include "fame/HallOfFameWindow.h"
+#include "forms/Announcer.h"
+#include "sound/SoundSettingsWindow.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Application.h"
-#include "FameFile.h"
-#include "GameSettingsWindow.h"
-#include "HallOfFameWindow.h"
-#include "SoundSettingsWindow.h"
+#include "fame/FameFile.h"
+#include "fame/HallOfFameWindow.h"
+#include "sound/SoundSettingsWindow.h"
+#include "windows/Application.h"
+#include "windows/GameSettingsWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FameFile.h"
-#include "FittingLabel.h"
-#include "HallOfFameWindow.h"
 #include "WindowFixture.h"
+#include "fame/FameFile.h"
+#include "fame/HallOfFameWindow.h"
+#include "forms/FittingLabel.h"
 
 #include <QAccessible>
 #include <QDir>

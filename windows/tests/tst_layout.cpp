@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Line.h"
-#include "Picture.h"
 #include "WindowFixture.h"
+#include "forms/Line.h"
+#include "windows/Picture.h"
 
 #include <QFontInfo>
 #include <QGroupBox>

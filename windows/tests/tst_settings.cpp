@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Accessibility.h"
 #include "WindowFixture.h"
+#include "forms/testing/Accessibility.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "GameSounds.h"
-#include "SoundSettingsWindow.h"
 #include "WindowFixture.h"
+#include "sound/GameSounds.h"
+#include "sound/SoundSettingsWindow.h"
 
 #include <QCheckBox>
 #include <QDir>
