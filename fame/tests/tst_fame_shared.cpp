@@ -42,9 +42,9 @@ void tst_FameShared::twoGamesKeepEachOthersEntries()
 
         const FameFile::Tables tables = FameFile::load(path);
         const FameTable* byLength[TimedLengthCount] = {};
-        for (int length = 0; length < TimedLengthCount; ++length)
+        for (std::size_t length = 0; length < TimedLengthCount; ++length)
             byLength[length] = &tables[TimedLengths[length]];
-        for (int length = 0; length < TimedLengthCount; ++length) {
+        for (std::size_t length = 0; length < TimedLengthCount; ++length) {
             QSet<QString> names;
             for (const FameEntry& entry : *byLength[length])
                 names << entry.name;
