@@ -13,8 +13,7 @@ namespace {
 // The tables with every double quote of a field written as an apostrophe.
 FameFile::Tables asWritten(FameFile::Tables tables)
 {
-    for (FameTable* table : {&tables[GameLength::Seconds60], &tables[GameLength::Seconds120],
-                             &tables[GameLength::Seconds300]})
+    for (FameTable& table : tables)
         for (FameEntry& entry : table)
             for (QString* field : {&entry.name, &entry.operation, &entry.score})
                 field->replace(u'"', u'\'');
@@ -28,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FileText::Encoding encoding;
     const FameFile::Tables tables = FameFile::parse(
         QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &encoding);
-    for (const FameTable* table : {&tables[GameLength::Seconds60], &tables[GameLength::Seconds120],
-                                   &tables[GameLength::Seconds300]}) {
+    for (const FameTable& table : tables) {
         for (const FameEntry& entry : table) {
             for (const QString* field : {&entry.name, &entry.operation, &entry.score})
                 require(!field->contains(u'\r') && !field->contains(u'\n'),
