@@ -128,10 +128,10 @@ Tables load(const QString& path, QString* error, FileText::Encoding* encoding)
     return parse(file.bytes, encoding);
 }
 
-bool save(const QString& path, const Tables& tables, QString& error,
+bool save(const QString& path, const Tables& tables, QString* error,
           const FileText::Encoding& encoding)
 {
-    return saveInOneStep(path, format(tables, encoding), &error);
+    return saveInOneStep(path, format(tables, encoding), error);
 }
 
 } // namespace FameFile

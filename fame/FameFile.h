@@ -14,6 +14,8 @@
 // bytes into tables and back; load() and save() read and write a file.
 namespace FameFile {
 
+inline const QString FileName = QStringLiteral("fame.dat");
+
 using Tables = FameTables;
 
 // Every entry the bytes hold, in file order: any three fields are an entry, as they stand, also
@@ -36,8 +38,8 @@ Tables load(const QString& path, QString* error = nullptr, FileText::Encoding* e
 
 // Replaces the file's contents with the tables in one step, so that the file holds either its old
 // or its new lines whatever happens meanwhile. On failure the file is left as it was, and error
-// tells why.
-bool save(const QString& path, const Tables& tables, QString& error,
+// (when given) tells why.
+bool save(const QString& path, const Tables& tables, QString* error = nullptr,
           const FileText::Encoding& encoding = FileText::localeEncoding());
 
 } // namespace FameFile

@@ -16,7 +16,7 @@ HallOfFame::HallOfFame(Drill& drill) : m_drill(drill) {}
 void HallOfFame::loadFame()
 {
     m_unreadable.clear();
-    state().fame = FameFile::load(FileName, &m_unreadable, &m_encoding);
+    state().fame = FameFile::load(FameFile::FileName, &m_unreadable, &m_encoding);
 }
 
 void HallOfFame::saveFame()
@@ -36,7 +36,7 @@ void HallOfFame::clearFame()
 {
     QString notSaved;
     {
-        const DataFile::FolderLock lock(FileName);
+        const DataFile::FolderLock lock(FameFile::FileName);
         notSaved = lock.held() ? write({}) : lock.error();
     }
     tellNotSaved(notSaved);
@@ -45,7 +45,7 @@ void HallOfFame::clearFame()
 QString HallOfFame::write(const FameFile::Tables& tables)
 {
     QString error;
-    if (!FameFile::save(FileName, tables, error, m_encoding) && error.isEmpty())
+    if (!FameFile::save(FameFile::FileName, tables, &error, m_encoding) && error.isEmpty())
         error = QStringLiteral("unknown error");
     return error;
 }
@@ -56,7 +56,7 @@ void HallOfFame::tellNotSaved(const QString& why)
         return;
     m_drill.platform().showMessage(
         QStringLiteral("The Hall of Fame could not be saved: %1. The file %2 is left as it was.")
-            .arg(why, FileName));
+            .arg(why, FameFile::FileName));
 }
 
 FameTable* HallOfFame::tableOfLength()
@@ -97,7 +97,7 @@ void HallOfFame::addToFame()
     // is let go before any message, which waits for the player.
     QString notSaved;
     {
-        const DataFile::FolderLock lock(FileName);
+        const DataFile::FolderLock lock(FameFile::FileName);
         if (lock.held())
             loadFame();
         FameEntry* rank = rankOf(score);

@@ -10,8 +10,6 @@
 class HallOfFame
 {
 public:
-    static inline const QString FileName = QStringLiteral("fame.dat");
-
     explicit HallOfFame(Drill& drill);
 
     void loadFame();

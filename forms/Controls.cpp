@@ -3,6 +3,7 @@
 #include "Controls.h"
 
 #include "FittingLabel.h"
+#include "Once.h"
 
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -61,13 +62,11 @@ QFont makeFont(const QString& family, qreal points, int style)
 {
     // Qt tries a face's substitutes only where the face itself is not found, so they are given
     // without asking first whether it is installed, which would have Qt look fonts up twice.
-    static const bool standIn = [] {
+    runOnce([] {
         QFont::insertSubstitutions(
             QStringLiteral("MS Sans Serif"),
             {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-        return true;
-    }();
-    Q_UNUSED(standIn);
+    });
     QFont font(family);
     font.setPointSizeF(points);
     font.setBold(style & Bold);
@@ -142,8 +141,7 @@ void makeFixedWindow(QWidget* window, const QString& caption, QPoint screenTwips
 
 void makeFixedSecondaryWindow(QWidget* window, const QString& caption, QPoint screenTwips)
 {
-    static const bool accessible = (QAccessible::installFactory(&accessibleWindow), true);
-    Q_UNUSED(accessible);
+    runOnce([] { QAccessible::installFactory(&accessibleWindow); });
     makeFixedWindow(window, caption, screenTwips);
     window->setWindowIcon(QIcon());
 }

@@ -3,6 +3,7 @@
 #include "Line.h"
 
 #include "Controls.h"
+#include "Once.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -26,8 +27,7 @@ Line::Line(QWidget* parent, const QString& name, QPoint fromTwips, QPoint toTwip
                               toPixels(toTwips.x()), toPixels(toTwips.y())),
       m_width(width)
 {
-    static const bool accessible = (QAccessible::installFactory(&accessibleLine), true);
-    Q_UNUSED(accessible);
+    runOnce([] { QAccessible::installFactory(&accessibleLine); });
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const QRect ends = QRect(m_line.p1(), m_line.p2()).normalized();

@@ -204,7 +204,7 @@ void tst_Faults::failedSavesLoseNothing()
     QCOMPARE(game.platform.messages.size(), 2);
     QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
              qPrintable(game.platform.messages[0]));
-    QVERIFY2(game.platform.messages[1].startsWith("The sound settings could not be saved"),
+    QVERIFY2(game.platform.messages[1].startsWith("The sound settings could not be saved: "),
              qPrintable(game.platform.messages[1]));
     QCOMPARE(linesOf(readBytes(FameDat)), linesOf(oldFame));
     QCOMPARE(readBytes(SoundSetFile::FileName), oldSound);

@@ -62,13 +62,17 @@ SoundSettings toPlay(const SoundSettings& read)
     return settings;
 }
 
-SoundSettings load(const QString& path, const SoundSettings& defaults, FileText::Encoding* encoding)
+SoundSettings load(const QString& path, const SoundSettings& defaults, QString* error,
+                   FileText::Encoding* encoding)
 {
     const DataFile::Contents file = DataFile::contentsOf(path);
     if (encoding)
         *encoding = FileText::localeEncoding();
-    if (!file.error.isEmpty())
+    if (!file.error.isEmpty()) {
+        if (error)
+            *error = file.error;
         return defaults;
+    }
     return parse(file.bytes, defaults, encoding);
 }
 

@@ -27,9 +27,11 @@ SoundSettings parse(const QByteArray& bytes, const SoundSettings& defaults,
 QByteArray format(const SoundSettings& settings,
                   const FileText::Encoding& encoding = FileText::localeEncoding());
 
-// The settings in the file at path; the defaults when it cannot be read. Only a regular file is
-// read, and no more of it than DataFile::ReadLimit.
-SoundSettings load(const QString& path, const SoundSettings& defaults,
+// The settings in the file at path; the defaults when it is missing or cannot be read. A file that
+// is there but cannot be read (or is not a regular file) sets error (when given) to why; only a
+// regular file is read, and no more of it than DataFile::ReadLimit. The encoding it was read in
+// goes to encoding, when given.
+SoundSettings load(const QString& path, const SoundSettings& defaults, QString* error = nullptr,
                    FileText::Encoding* encoding = nullptr);
 
 // A file's settings as they were read, with the encoding they are written back in.

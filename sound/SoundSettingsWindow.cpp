@@ -83,7 +83,8 @@ SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, Q
         onLoad(read->settings);
     } else {
         onLoad(SoundSetFile::load(SoundSetFile::FileName,
-                                  GameSounds::defaults(GameSounds::folder()), &m_encoding));
+                                  GameSounds::defaults(GameSounds::folder()), nullptr,
+                                  &m_encoding));
     }
 }
 
@@ -110,9 +111,9 @@ void SoundSettingsWindow::onDoneClicked()
     QString error;
     if (!SoundSetFile::save(SoundSetFile::FileName, shownSettings(), &error, m_encoding))
         m_platform.showMessage(
-            QStringLiteral("The sound settings could not be saved (%1). They apply "
-                           "until the game is closed.")
-                .arg(error));
+            QStringLiteral("The sound settings could not be saved: %1. They apply until the game "
+                           "is closed, and the file %2 is left as it was.")
+                .arg(error, SoundSetFile::FileName));
     updateSound();
     close();
 }

@@ -2,6 +2,8 @@
 
 #include "WavePlayer.h"
 
+#include "FileText.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -199,6 +201,25 @@ bool Bound(FileView& view, quint32 maxSampleBytes)
     return true;
 }
 
+// The name of the file at path as the file system spells it: in the locale's encoding, or, when
+// no file has that name, in Windows-1252 where the path can be written in it. The sound settings
+// file is read in the locale's encoding or, when its bytes are not valid in that, in Windows-1252
+// (see FileText), and keeps a path's bytes as they were; so a path that a file carried over from
+// another system names in Windows-1252 finds its wave under those bytes. Where both names are
+// there, the locale's wins.
+QByteArray nameOnDisk(const QString& path)
+{
+    const QByteArray inLocale = QFile::encodeName(path);
+    struct stat status;
+    if (stat(inLocale.constData(), &status) == 0 || errno != ENOENT)
+        return inLocale;
+    const QByteArray inWindows1252 =
+        FileText::encode(path, {FileText::Encoding::Kind::Windows1252, {}});
+    if (inWindows1252 != inLocale && stat(inWindows1252.constData(), &status) == 0)
+        return inWindows1252;
+    return inLocale;
+}
+
 } // namespace
 
 WavePlayer::WavePlayer(std::uint32_t maxSampleBytes) : m_maxSampleBytes(maxSampleBytes) {}
@@ -231,10 +252,11 @@ std::shared_ptr<const WavePlayer::Wave> WavePlayer::decodedWave(const QString& p
     // A named pipe or a device is not opened at all when the name shows it; and since the name can
     // change hands between that look and the opening, the file is opened without waiting (for a
     // pipe's writer, say) and what was opened is looked at again.
-    if (!QFileInfo(path).isFile())
+    const QByteArray name = nameOnDisk(path);
+    struct stat named;
+    if (stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode))
         return nullptr;
-    const int descriptor =
-        open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return nullptr;
     const std::unique_ptr<const int, void (*)(const int*)> closing(

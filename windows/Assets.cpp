@@ -2,6 +2,8 @@
 
 #include "Assets.h"
 
+#include "Once.h"
+
 #include <QImageReader>
 #include <QPixmap>
 #include <QString>
@@ -9,11 +11,7 @@
 // The resources live in this static library; naming them here links them into the program.
 static void loadResources()
 {
-    static const bool loaded = [] {
-        Q_INIT_RESOURCE(assets);
-        return true;
-    }();
-    Q_UNUSED(loaded);
+    runOnce([] { Q_INIT_RESOURCE(assets); });
 }
 
 namespace Assets {

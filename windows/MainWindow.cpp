@@ -401,8 +401,9 @@ void MainWindow::onLoad()
     // "soundset.dat" is read once here: its settings become the sounds the game plays, and the
     // sound settings window, when it first opens, shows what was read now.
     SoundSetFile::Contents read;
-    read.settings = SoundSetFile::load(SoundSetFile::FileName,
-                                       GameSounds::defaults(GameSounds::folder()), &read.encoding);
+    read.settings =
+        SoundSetFile::load(SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()),
+                           nullptr, &read.encoding);
     static_cast<SoundSettings&>(m_drill.state()) = SoundSetFile::toPlay(read.settings);
     m_soundsReadAtStartUp = std::move(read);
 }

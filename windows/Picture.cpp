@@ -2,6 +2,8 @@
 
 #include "Picture.h"
 
+#include "Once.h"
+
 #include <QAccessibleWidget>
 #include <QFileInfo>
 #include <QImage>
@@ -36,8 +38,7 @@ Picture::Picture(QWidget* parent, const char* name, const QRect& place, QStringL
     : QWidget(parent), m_renderings(std::move(renderings)),
       m_ownSize(Reader(m_renderings.first()).size()), m_fit(fit)
 {
-    static const bool accessible = (QAccessible::installFactory(&accessiblePicture), true);
-    Q_UNUSED(accessible);
+    runOnce([] { QAccessible::installFactory(&accessiblePicture); });
     setObjectName(QString::fromLatin1(name));
     setGeometry(place);
 }

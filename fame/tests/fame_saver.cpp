@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     const FameFile::Tables turns[] = {fullTables(), clearedTables()};
     for (unsigned turn = 0;; ++turn) {
         QString error;
-        if (!FameFile::save(path, turns[turn % 2], error)) {
+        if (!FameFile::save(path, turns[turn % 2], &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -383,7 +383,8 @@ void tst_FameEntry::failedSave()
     }
 
     QCOMPARE(game.platform.messages.size(), 1);
-    QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
+    QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: ") &&
+                 game.platform.messages[0].endsWith(". The file fame.dat is left as it was."),
              qPrintable(game.platform.messages[0]));
     QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(before)));
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});

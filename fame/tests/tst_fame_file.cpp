@@ -199,7 +199,10 @@ void tst_FameFile::fileThatCannotBeRead()
     const QString path = dir.filePath("fame.dat");
     if (folder)
         QVERIFY(QDir(dir.path()).mkdir("fame.dat"));
-    QCOMPARE(FameFile::load(path), FameFile::Tables());
+    QString error;
+    QCOMPARE(FameFile::load(path, &error), FameFile::Tables());
+    // A missing file is no fault; a folder in its place is.
+    QCOMPARE(error.isEmpty(), !folder);
     QCOMPARE(QFileInfo::exists(path), folder);
 }
 
@@ -210,7 +213,7 @@ void tst_FameFile::saveReplacesTheWholeFile()
     QVERIFY(writeBytes(path, QByteArray(5000, 'x')));
     const FameFile::Tables tables = tablesOf({"300/2=Ann|Division|700"});
     QString error;
-    QVERIFY(FameFile::save(path, tables, error));
+    QVERIFY(FameFile::save(path, tables, &error));
     QCOMPARE(linesOf(readBytes(path)), linesOf(FameFile::format(tables)));
     QCOMPARE(FameFile::load(path), tables);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});

@@ -54,7 +54,7 @@ void tst_FameKill::killedWhileSaving()
     for (const QString& name : left)
         QCOMPARE(utime(QFile::encodeName(folder.filePath(name)).constData(), &anHourAgo), 0);
     QString error;
-    QVERIFY2(FameFile::save(path, clearedTables(), error), qPrintable(error));
+    QVERIFY2(FameFile::save(path, clearedTables(), &error), qPrintable(error));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
 

@@ -154,7 +154,10 @@ void tst_SoundSetFile::loadFallsBackToTheDefaults()
         pipe.emplace(path);
         QVERIFY(pipe->made());
     }
-    QCOMPARE(SoundSetFile::load(path, Defaults), Defaults);
+    QString error;
+    QCOMPARE(SoundSetFile::load(path, Defaults, &error), Defaults);
+    // A missing file is no fault; anything else in its place is.
+    QCOMPARE(error.isEmpty(), inItsPlace.isEmpty());
 }
 
 void tst_SoundSetFile::saveReplacesTheFile()

@@ -417,7 +417,11 @@ void tst_SoundSettingsWindow::failedSaveTellsThePlayerAndStillApplies()
     click("cmdDone");
 
     QCOMPARE(m_platform.messages.size(), 1);
-    QVERIFY(m_platform.messages.first().contains(QStringLiteral("could not be saved")));
+    const QString& told = m_platform.messages.first();
+    QVERIFY2(told.startsWith(QStringLiteral("The sound settings could not be saved: ")) &&
+                 told.endsWith(QStringLiteral(". They apply until the game is closed, and the "
+                                              "file soundset.dat is left as it was.")),
+             qPrintable(told));
     QVERIFY(QFileInfo(SoundSetFile::FileName).isDir());
     QCOMPARE(m_decl.soundOnOff, QStringLiteral("On"));
     QCOMPARE(playCorrect(), QStringList{GameSounds::defaults(GameSounds::folder()).correctSound});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "engine/fakes/Unprivileged.h"
+#include "sound/SoundSetFile.h"
 #include "sound/WavePlayer.h"
 
 #include <QDateTime>
@@ -48,6 +49,8 @@ private slots:
     void aLongWavePlaysItsBeginningOnly();
     void aHugeWaveNeitherHoldsTheGameNorFillsTheMemory();
     void aPathThatTurnsIntoANamedPipeIsRefusedAtOnce();
+    void aPathReadInWindows1252FindsItsWave_data();
+    void aPathReadInWindows1252FindsItsWave();
 
 private:
     QString output() const { return m_folder->filePath(QStringLiteral("device.raw")); }
@@ -478,6 +481,50 @@ void tst_WavePlayer::aPathThatTurnsIntoANamedPipeIsRefusedAtOnce()
     QVERIFY2(!waited, "a play waited on the named pipe");
     QVERIFY2(started >= 200 && refused >= 200,
              qPrintable(QStringLiteral("%1 started, %2 refused").arg(started).arg(refused)));
+}
+
+// soundset.dat carried over from another system names "sons/\u00e9t\u00e9.wav" in Windows-1252
+// (0xE9 for "\u00e9"), and the wave was copied along under those bytes: the path shown as text
+// finds it. A wave named in the locale's encoding, when there is one, is the one played.
+void tst_WavePlayer::aPathReadInWindows1252FindsItsWave_data()
+{
+    QTest::addColumn<bool>("inLocale");
+    QTest::addColumn<bool>("inWindows1252");
+    QTest::newRow("named in Windows-1252 only") << false << true;
+    QTest::newRow("named in the locale's encoding only") << true << false;
+    QTest::newRow("named both ways") << true << true;
+}
+
+void tst_WavePlayer::aPathReadInWindows1252FindsItsWave()
+{
+    QFETCH(bool, inLocale);
+    QFETCH(bool, inWindows1252);
+    QFile fixture(QStringLiteral(":/fixtures/relative-eight-bit.dat"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QString path = SoundSetFile::parse(fixture.readAll(), {}).correctSound;
+    QCOMPARE(path, u"sons/\u00e9t\u00e9.wav"_qs);
+
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+    QVERIFY(QDir().mkdir(QStringLiteral("sons")));
+    const QByteArray rising = makeWave(2, 44100, 8, rampSamples());
+    const QByteArray falling = makeWave(2, 44100, 8, Fall());
+    const auto place = [](const QByteArray& name, const QByteArray& bytes) {
+        QFile file;
+        const int descriptor = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (descriptor < 0 || !file.open(descriptor, QIODevice::WriteOnly, QFile::AutoCloseHandle))
+            return false;
+        return file.write(bytes) == bytes.size();
+    };
+    if (inLocale)
+        QVERIFY(place(QFile::encodeName(path), rising));
+    if (inWindows1252)
+        QVERIFY(place("sons/\xe9t\xe9.wav", falling));
+
+    WavePlayer player;
+    QVERIFY(player.play(path));
+    const QByteArray expected = playedAlone(inLocale ? rising : falling);
+    QTRY_VERIFY_WITH_TIMEOUT(played().contains(expected), 10000);
+    QVERIFY(!played().contains(playedAlone(inLocale ? falling : rising)));
 }
 
 QTEST_GUILESS_MAIN(tst_WavePlayer)

@@ -76,7 +76,7 @@ bool writeFame(const QStringList& firstNames)
         tables[GameLength::Seconds60][rank] = {firstNames[rank], QStringLiteral("Addition"),
                                                QStringLiteral("10")};
     QString error;
-    return FameFile::save(QStringLiteral("fame.dat"), tables, error);
+    return FameFile::save(QStringLiteral("fame.dat"), tables, &error);
 }
 
 QString name1Text(const QWidget* window)

@@ -183,7 +183,7 @@ void tst_Fit::longHallOfFameEntriesStayInTheirRows()
     tables[GameLength::Seconds60][1] = {QStringLiteral("Ann"), QStringLiteral("Addition"),
                                         QStringLiteral("9")};
     QString error;
-    QVERIFY(FameFile::save(QStringLiteral("fame.dat"), tables, error));
+    QVERIFY(FameFile::save(QStringLiteral("fame.dat"), tables, &error));
 
     WindowFixture game;
     HallOfFameWindow window(game.window.drill());
