@@ -2,7 +2,7 @@
 
 #include "WavePlayer.h"
 
-#include "FileText.h"
+#include "engine/FileText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "Assets.h"
 
-#include "Once.h"
+#include "forms/Once.h"
 
 #include <QImageReader>
 #include <QPixmap>

@@ -2,7 +2,7 @@
 
 #include "Picture.h"
 
-#include "Once.h"
+#include "forms/Once.h"
 
 #include <QAccessibleWidget>
 #include <QFileInfo>
