@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fuzzes the reader of "fame.dat": any bytes must read as the three tables of ten places, each a
-// free place or three fields as the file holds them; written again in the encoding they were read
-// in, they make 30 lines of three quoted fields, which read back to the same texts (but for a
-// double quote in a field, which is written as an apostrophe).
+// Fuzzes the reader of "fame.dat": any bytes must read as a table of ten places for each timed
+// length, each a free place or three fields as the file holds them; written again in the encoding
+// they were read in, they make a line of three quoted fields for each place, which read back to the
+// same texts (but for a double quote in a field, which is written as an apostrophe).
 #include "FuzzInput.h"
 #include "fame/FameFile.h"
 
@@ -37,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QByteArray written = FameFile::format(tables, encoding);
     const QList<QByteArray> lines = written.split('\n');
-    require(lines.size() == 31 && lines.back().isEmpty(), "30 lines are written");
-    for (qsizetype line = 0; line < 30; ++line) {
+    constexpr qsizetype Lines = qsizetype(TimedLengthCount) * FameRanks;
+    require(lines.size() == Lines + 1 && lines.back().isEmpty(),
+            "a line is written for each place");
+    for (qsizetype line = 0; line < Lines; ++line) {
         const QByteArray& text = lines[line];
         require(text.endsWith('\r') && text.count('\r') == 1 && text.count('"') == 6 &&
                     text.startsWith('"') && text.endsWith("\"\r"),
