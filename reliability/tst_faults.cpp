@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SmallFilesystem.h"
 #include "SoundSetTurns.h"
-#include "engine/fakes/FullDisk.h"
-#include "engine/fakes/KillWhileSaving.h"
-#include "engine/fakes/NamedPipe.h"
 #include "engine/fakes/ScriptedPlayer.h"
-#include "engine/fakes/Unprivileged.h"
 #include "fame/HallOfFame.h"
 #include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
 #include "sound/SoundSettingsWindow.h"
+#include "testing/FullDisk.h"
+#include "testing/KillWhileSaving.h"
+#include "testing/NamedPipe.h"
+#include "testing/SmallFilesystem.h"
+#include "testing/Unprivileged.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

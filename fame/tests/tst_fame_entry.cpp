@@ -2,9 +2,9 @@
 
 #include "FameTesting.h"
 #include "engine/DataFile.h"
-#include "engine/fakes/FullDisk.h"
-#include "engine/fakes/Unprivileged.h"
 #include "fame/HallOfFame.h"
+#include "testing/FullDisk.h"
+#include "testing/Unprivileged.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "SoundSettingsPrinting.h"
-#include "engine/fakes/NamedPipe.h"
-#include "engine/fakes/TestFiles.h"
-#include "engine/fakes/Unprivileged.h"
 #include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
+#include "testing/NamedPipe.h"
+#include "testing/TestFiles.h"
+#include "testing/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>

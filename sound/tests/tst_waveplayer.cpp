@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "engine/fakes/Unprivileged.h"
 #include "sound/WavePlayer.h"
+#include "testing/Unprivileged.h"
 
 #include <QDateTime>
 #include <QDir>
