@@ -10,7 +10,7 @@
 #include "testing/KillWhileSaving.h"
 #include "testing/NamedPipe.h"
 #include "testing/SmallFilesystem.h"
-#include "testing/Unprivileged.h"
+#include "testing/TakenPermissions.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -66,14 +66,6 @@ private slots:
 namespace {
 
 const QString FameDat = QStringLiteral("fame.dat");
-
-// Whether a new file can be made in the current folder.
-bool folderTakesFiles()
-{
-    const bool made = writeBytes(QStringLiteral("probe"), "x");
-    QFile::remove(QStringLiteral("probe"));
-    return made;
-}
 
 // The game in a folder of its own, made the current folder for its life: the drill, its Hall of
 // Fame at the end of each timed game, and the sound settings window.
@@ -166,24 +158,16 @@ void tst_Faults::failedSavesLoseNothing()
     const QStringList files = QDir().entryList(QDir::Files | QDir::Hidden);
 
     {
-        std::optional<Unprivileged> unprivileged;
+        std::optional<TakenPermissions> readOnly;
         std::optional<FullDisk> writeLimit;
         switch (fault) {
         case Fault::ReadOnlyFolder:
             // A writable file in a read-only folder is rewritten in place: only read-only files
             // cannot be saved.
-            for (const QString& file : files)
-                QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-            // Root writes past permission bits: without those rights it is held to them.
-            if (folderTakesFiles())
-                unprivileged.emplace();
-            if (folderTakesFiles()) {
-                unprivileged.reset();
-                QFile::setPermissions(folder,
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            readOnly.emplace(files + QStringList{folder}, QFile::WriteOwner);
+            QVERIFY(readOnly->taken());
+            if (!readOnly->holds())
                 QSKIP("This process writes into read-only folders");
-            }
             break;
         case Fault::FullFilesystem:
             QVERIFY(filesystem->fill());
@@ -195,9 +179,6 @@ void tst_Faults::failedSavesLoseNothing()
         game.playTimedGame(QStringLiteral("Ann"));
         game.saveSoundSettings(true);
     }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (const QString& file : files)
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     if (filesystem)
         QVERIFY(filesystem->makeRoom());
 
@@ -283,7 +264,7 @@ void tst_Faults::replacedFile()
 
     QTemporaryDir folder;
     Game game(folder.path());
-    std::optional<Unprivileged> unprivileged;
+    std::optional<TakenPermissions> unreadable;
     std::optional<NamedPipe> pipe;
     QByteArray before;
     switch (replacement) {
@@ -304,10 +285,9 @@ void tst_Faults::replacedFile()
     case Replacement::Unreadable:
         before = fame ? FameFile::format(oldTables()) : SoundSetFile::format(longSoundSettings());
         QVERIFY(writeBytes(file, before));
-        QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
-        if (!readBytes(file).isEmpty())
-            unprivileged.emplace();
-        if (!readBytes(file).isEmpty())
+        unreadable.emplace(file, QFile::ReadOwner);
+        QVERIFY(unreadable->taken());
+        if (!unreadable->holds())
             QSKIP("This process reads files without read permission");
         break;
     case Replacement::NamedPipe:
@@ -349,7 +329,7 @@ void tst_Faults::replacedFile()
         QTRY_VERIFY(window.isNull());
     }
     qInfo("Read and saved again in %lld ms", took.elapsed());
-    unprivileged.reset();
+    unreadable.reset();
 
     // A named pipe is never read as a file, nor replaced: the player is told on saving.
     if (replacement == Replacement::NamedPipe) {
@@ -373,7 +353,6 @@ void tst_Faults::replacedFile()
         QVERIFY(QFileInfo(file).isDir() && QFileInfo::exists(file + QStringLiteral("/inside")));
         return;
     }
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray after = readBytes(file);
     // Entries the game could not read stay where they are; the sound settings window shows what
     // Done saves, so its file is saved as shown.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "sound/WavePlayer.h"
-#include "testing/Unprivileged.h"
+#include "testing/TakenPermissions.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -246,18 +246,17 @@ void tst_WavePlayer::refusesWhatItCannotPlay()
         QVERIFY(!write(path, contents).isEmpty());
     if (path == QStringLiteral("pipe.wav"))
         QVERIFY(mkfifo("pipe.wav", 0600) == 0);
-    // Root reads past permission bits, so it is held to them here.
-    std::optional<Unprivileged> unprivileged;
+    std::optional<TakenPermissions> unreadable;
     if (path == QStringLiteral("locked.wav")) {
-        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
-        unprivileged.emplace();
-        if (QFile(path).open(QIODevice::ReadOnly))
+        unreadable.emplace(path, QFile::ReadOwner);
+        QVERIFY(unreadable->taken());
+        if (!unreadable->holds())
             QSKIP("This user reads files without read permission");
     }
 
     WavePlayer player;
     QVERIFY(!player.play(path));
-    unprivileged.reset();
+    unreadable.reset();
     QVERIFY(!QFile::exists(output()));
 }
 
@@ -374,11 +373,11 @@ void tst_WavePlayer::aKeptWaveWhoseFileWentNoLongerPlays()
     WavePlayer player;
     QVERIFY(player.play(path));
 
-    std::optional<Unprivileged> unprivileged;
+    std::optional<TakenPermissions> unreadable;
     if (change == QStringLiteral("lock")) {
-        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
-        unprivileged.emplace();
-        if (QFile(path).open(QIODevice::ReadOnly))
+        unreadable.emplace(path, QFile::ReadOwner);
+        QVERIFY(unreadable->taken());
+        if (!unreadable->holds())
             QSKIP("This user reads files without read permission");
     } else {
         QVERIFY(QFile::remove(path));
