@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SmallFilesystem.h"
-#include "SoundSetTurns.h"
-#include "engine/fakes/FullDisk.h"
-#include "engine/fakes/KillWhileSaving.h"
-#include "engine/fakes/NamedPipe.h"
 #include "engine/fakes/ScriptedPlayer.h"
-#include "engine/fakes/Unprivileged.h"
 #include "fame/HallOfFame.h"
-#include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
 #include "sound/SoundSettingsWindow.h"
+#include "sound/tests/SoundSetTurns.h"
+#include "testing/FullDisk.h"
+#include "testing/SmallFilesystem.h"
+#include "testing/TakenPermissions.h"
+#include "testing/TestFiles.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -27,10 +23,10 @@
 
 using Field = GameDisplay::Field;
 
-// The game's two files under faults: a folder and files it may not write to, a disk that fills
-// during a save, a process killed while saving, and each file replaced by a folder, by a very
-// large file, by a file it may not read or by a named pipe. The game must tell the player what it
-// could not save, go on, and leave the files whole.
+// The game's two files under faults that reach them both: a folder and files it may not write to,
+// a disk that fills during a save, and a folder whose name is not valid UTF-8. The game must tell
+// the player what it could not save, go on, and leave the files whole. Each file alone under
+// faults is tested with its subsystem, in fame/tests and sound/tests.
 class tst_Faults : public QObject
 {
     Q_OBJECT
@@ -43,37 +39,16 @@ public:
         WriteLimit,
     };
     Q_ENUM(Fault)
-    enum class Replacement
-    {
-        Folder,
-        LargeOneLine,
-        LargeManyLines,
-        Unreadable,
-        NamedPipe,
-        LinkToDevZero,
-    };
-    Q_ENUM(Replacement)
 
 private slots:
     void failedSavesLoseNothing_data();
     void failedSavesLoseNothing();
-    void killedWhileSavingTheSoundSettings();
-    void replacedFile_data();
-    void replacedFile();
     void folderNameNotUtf8();
 };
 
 namespace {
 
 const QString FameDat = QStringLiteral("fame.dat");
-
-// Whether a new file can be made in the current folder.
-bool folderTakesFiles()
-{
-    const bool made = writeBytes(QStringLiteral("probe"), "x");
-    QFile::remove(QStringLiteral("probe"));
-    return made;
-}
 
 // The game in a folder of its own, made the current folder for its life: the drill, its Hall of
 // Fame at the end of each timed game, and the sound settings window.
@@ -166,24 +141,16 @@ void tst_Faults::failedSavesLoseNothing()
     const QStringList files = QDir().entryList(QDir::Files | QDir::Hidden);
 
     {
-        std::optional<Unprivileged> unprivileged;
+        std::optional<TakenPermissions> readOnly;
         std::optional<FullDisk> writeLimit;
         switch (fault) {
         case Fault::ReadOnlyFolder:
             // A writable file in a read-only folder is rewritten in place: only read-only files
             // cannot be saved.
-            for (const QString& file : files)
-                QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-            // Root writes past permission bits: without those rights it is held to them.
-            if (folderTakesFiles())
-                unprivileged.emplace();
-            if (folderTakesFiles()) {
-                unprivileged.reset();
-                QFile::setPermissions(folder,
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            readOnly.emplace(files + QStringList{folder}, QFile::WriteOwner);
+            QVERIFY(readOnly->taken());
+            if (!readOnly->holds())
                 QSKIP("This process writes into read-only folders");
-            }
             break;
         case Fault::FullFilesystem:
             QVERIFY(filesystem->fill());
@@ -195,9 +162,6 @@ void tst_Faults::failedSavesLoseNothing()
         game.playTimedGame(QStringLiteral("Ann"));
         game.saveSoundSettings(true);
     }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (const QString& file : files)
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     if (filesystem)
         QVERIFY(filesystem->makeRoom());
 
@@ -225,171 +189,6 @@ void tst_Faults::failedSavesLoseNothing()
     QCOMPARE(FameFile::parse(readBytes(FameDat)), expected);
     QCOMPARE(SoundSetFile::parse(readBytes(SoundSetFile::FileName), {}).soundOnOff,
              QStringLiteral("Off"));
-}
-
-// A process that saves the sound settings without pause is killed at random moments, over and
-// over; every time the file must hold all six lines of either what was there or what was being
-// saved.
-void tst_Faults::killedWhileSavingTheSoundSettings()
-{
-    constexpr int Kills = 300;
-    QTemporaryDir folder;
-    const QString path = folder.filePath(SoundSetFile::FileName);
-    const QByteArray longer = SoundSetFile::format(longSoundSettings());
-    const QByteArray shorter = SoundSetFile::format(shortSoundSettings());
-    QVERIFY(writeBytes(path, longer));
-
-    int longerFound = 0;
-    killWhileSaving(
-        QStringLiteral(SOUNDSET_SAVER), path, Kills, [&](int kill, const QByteArray& bytes) {
-            QVERIFY2(
-                bytes == longer || bytes == shorter,
-                qPrintable(QStringLiteral("Kill %1 left %2 bytes").arg(kill).arg(bytes.size())));
-            longerFound += bytes == longer;
-        });
-    qInfo("%d kills: the long settings found %d times, the short ones %d times", Kills, longerFound,
-          Kills - longerFound);
-    QVERIFY2(longerFound > 0 && longerFound < Kills,
-             qPrintable(QStringLiteral("the long settings found %1 times of %2: a kill should land "
-                                       "in each of the two saves at times")
-                            .arg(longerFound)
-                            .arg(Kills)));
-}
-
-void tst_Faults::replacedFile_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<Replacement>("replacement");
-    for (const QString& file : {FameDat, SoundSetFile::FileName}) {
-        const QByteArray name = file.toLatin1();
-        QTest::addRow("%s a folder", name.data()) << file << Replacement::Folder;
-        QTest::addRow("%s 40 MB in one line", name.data()) << file << Replacement::LargeOneLine;
-        QTest::addRow("%s 40 MB of lines", name.data()) << file << Replacement::LargeManyLines;
-        QTest::addRow("%s without read permission", name.data()) << file << Replacement::Unreadable;
-        QTest::addRow("%s a named pipe", name.data()) << file << Replacement::NamedPipe;
-        QTest::addRow("%s a link to /dev/zero", name.data()) << file << Replacement::LinkToDevZero;
-    }
-}
-
-// Each file replaced by something the game cannot use as it is: the game starts from free places
-// or from its own sound settings, or from the lines it can read, and its next save either puts a
-// whole file in place or tells the player why it could not.
-void tst_Faults::replacedFile()
-{
-    QFETCH(QString, file);
-    QFETCH(Replacement, replacement);
-    constexpr qsizetype Large = 40 * 1024 * 1024;
-    const bool fame = file == FameDat;
-
-    QTemporaryDir folder;
-    Game game(folder.path());
-    std::optional<Unprivileged> unprivileged;
-    std::optional<NamedPipe> pipe;
-    QByteArray before;
-    switch (replacement) {
-    case Replacement::Folder:
-        QVERIFY(QDir().mkpath(file + QStringLiteral("/inside")));
-        break;
-    case Replacement::LargeOneLine:
-        // For the sound settings, a path of 40 MB on the second line.
-        before = (fame ? QByteArray() : "On\r\n") + QByteArray(Large, 'x');
-        QVERIFY(writeBytes(file, before));
-        break;
-    case Replacement::LargeManyLines: {
-        const QByteArray line = fame ? "\"Ed\",\"Addition\",\"300\"\r\n" : "On\r\n";
-        before = line.repeated(Large / line.size());
-        QVERIFY(writeBytes(file, before));
-        break;
-    }
-    case Replacement::Unreadable:
-        before = fame ? FameFile::format(oldTables()) : SoundSetFile::format(longSoundSettings());
-        QVERIFY(writeBytes(file, before));
-        QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
-        if (!readBytes(file).isEmpty())
-            unprivileged.emplace();
-        if (!readBytes(file).isEmpty())
-            QSKIP("This process reads files without read permission");
-        break;
-    case Replacement::NamedPipe:
-        pipe.emplace(file);
-        QVERIFY(pipe->made());
-        break;
-    case Replacement::LinkToDevZero:
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
-        break;
-    }
-
-    QElapsedTimer took;
-    took.start();
-    if (fame) {
-        game.fame.loadFame();
-        const FameEntry seen = replacement == Replacement::LargeManyLines
-                                   ? FameEntry{"Ed", "Addition", "300"}
-                                   : FameEntry::freePlace();
-        for (const FameTable& table : game.state.fame)
-            for (const FameEntry& entry : table)
-                QCOMPARE(entry, seen);
-        game.playTimedGame(QStringLiteral("Ann"));
-    } else {
-        QPointer<SoundSettingsWindow> window = new SoundSettingsWindow(game.state, game.platform);
-        const SoundSettings defaults = GameSounds::defaults(GameSounds::folder());
-        const bool on =
-            replacement == Replacement::LargeOneLine || replacement == Replacement::LargeManyLines;
-        QCOMPARE(window->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->isChecked(), on);
-        const QString correct = window->findChild<QLineEdit*>(QStringLiteral("txtCorrect"))->text();
-        // A path far beyond any the system takes: the box shows as much of it as a line box
-        // holds, and stays quick to draw.
-        if (replacement == Replacement::LargeOneLine)
-            QVERIFY(!correct.isEmpty() && correct == QString(correct.size(), u'x'));
-        else if (replacement == Replacement::LargeManyLines)
-            QCOMPARE(correct, QStringLiteral("On"));
-        else
-            QCOMPARE(correct, defaults.correctSound);
-        window->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
-        QTRY_VERIFY(window.isNull());
-    }
-    qInfo("Read and saved again in %lld ms", took.elapsed());
-    unprivileged.reset();
-
-    // A named pipe is never read as a file, nor replaced: the player is told on saving.
-    if (replacement == Replacement::NamedPipe) {
-        QCOMPARE(game.platform.messages.size(), 1);
-        QVERIFY2(game.platform.messages[0].contains("could not be saved"),
-                 qPrintable(game.platform.messages[0]));
-        QVERIFY(pipe->stands());
-        return;
-    }
-    // Nor is an endless device, nor replaced.
-    if (replacement == Replacement::LinkToDevZero) {
-        QCOMPARE(game.platform.messages.size(), 1);
-        QVERIFY2(game.platform.messages[0].contains("could not be saved"),
-                 qPrintable(game.platform.messages[0]));
-        QCOMPARE(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
-        return;
-    }
-    if (replacement == Replacement::Folder) {
-        QCOMPARE(game.platform.messages.size(), 1);
-        qInfo("Told: %s", qPrintable(game.platform.messages[0]));
-        QVERIFY(QFileInfo(file).isDir() && QFileInfo::exists(file + QStringLiteral("/inside")));
-        return;
-    }
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    const QByteArray after = readBytes(file);
-    // Entries the game could not read stay where they are; the sound settings window shows what
-    // Done saves, so its file is saved as shown.
-    if (fame && replacement == Replacement::Unreadable) {
-        QCOMPARE(game.platform.messages.size(), 1);
-        QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
-                 qPrintable(game.platform.messages[0]));
-        QCOMPARE(after, before);
-        return;
-    }
-    QCOMPARE(game.platform.messages, QStringList());
-    QVERIFY(after != before);
-    if (fame)
-        QCOMPARE(FameFile::format(FameFile::parse(after)), after);
-    else
-        QCOMPARE(SoundSetFile::format(SoundSetFile::parse(after, {})), after);
 }
 
 // Paths are bytes: a game started in a folder whose name is not valid UTF-8 (0xE9 is the

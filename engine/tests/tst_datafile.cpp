@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "engine/DataFile.h"
-#include "engine/fakes/NamedPipe.h"
-#include "engine/fakes/TestFiles.h"
+#include "testing/NamedPipe.h"
+#include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "engine/SaveInOneStep.h"
-#include "engine/fakes/FullDisk.h"
+#include "testing/FullDisk.h"
 
 #include <QDir>
 #include <QFile>

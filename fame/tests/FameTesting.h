@@ -4,8 +4,8 @@
 
 #include "engine/Drill.h"
 #include "engine/fakes/FakePlatform.h"
-#include "engine/fakes/TestFiles.h"
 #include "fame/FameFile.h"
+#include "testing/TestFiles.h"
 
 #include <QByteArray>
 #include <QDir>

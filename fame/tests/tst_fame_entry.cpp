@@ -2,9 +2,9 @@
 
 #include "FameTesting.h"
 #include "engine/DataFile.h"
-#include "engine/fakes/FullDisk.h"
-#include "engine/fakes/Unprivileged.h"
 #include "fame/HallOfFame.h"
+#include "testing/FullDisk.h"
+#include "testing/TakenPermissions.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -413,13 +413,7 @@ void tst_FameEntry::readOnlyFolder()
     const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
     game.ranOut(60, "+", " 80%", "800", "Ann");
-    if (readOnlyFile)
-        QVERIFY(QFile::setPermissions("fame.dat", QFileDevice::ReadOwner));
 
-    // Root writes past permission bits, so it is held to them here.
-    QFile folder(game.folder.path());
-    const QFileDevice::Permissions writable = folder.permissions();
-    QVERIFY(folder.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     // The message waits for the player: another game must not wait for it.
     bool lockFreeDuringMessage = false;
     game.platform.onShowMessage = [&] {
@@ -427,20 +421,18 @@ void tst_FameEntry::readOnlyFolder()
             DataFile::FolderLock("fame.dat", std::chrono::milliseconds(0)).held();
     };
     {
-        Unprivileged unprivileged;
-        if (writeBytes("probe", "x")) {
-            QFile::remove("probe");
-            folder.setPermissions(writable);
+        const QStringList readOnly = readOnlyFile ? QStringList{"fame.dat", game.folder.path()}
+                                                  : QStringList{game.folder.path()};
+        TakenPermissions taken(readOnly, QFileDevice::WriteOwner);
+        QVERIFY(taken.taken());
+        if (!taken.holds())
             QSKIP("This user may write into read-only folders");
-        }
         HallOfFame fame(game.drill);
         if (clear)
             fame.clearFame();
         else
             fame.addToFame();
     }
-    folder.setPermissions(writable);
-    QFile::setPermissions("fame.dat", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(lockFreeDuringMessage, readOnlyFile);
 
     FameFile::Tables saved = before;
@@ -464,21 +456,20 @@ void tst_FameEntry::readOnlyFolder()
 }
 
 // A file that is there but cannot be read holds entries the game cannot see: a table without them
-// must not take its place. Root reads past permission bits, so it is held to them here.
+// must not take its place.
 void tst_FameEntry::unreadableFileIsLeftAsItWas()
 {
     FameFixture game;
     const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
     game.ranOut(60, "+", " 80%", "800", "Ann");
-    QVERIFY(QFile::setPermissions("fame.dat", QFileDevice::WriteOwner));
     {
-        Unprivileged unprivileged;
-        if (!game.fameBytes().isEmpty())
+        TakenPermissions unreadable("fame.dat", QFileDevice::ReadOwner);
+        QVERIFY(unreadable.taken());
+        if (!unreadable.holds())
             QSKIP("This process reads files without read permission");
         HallOfFame(game.drill).addToFame();
     }
-    QVERIFY(QFile::setPermissions("fame.dat", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 
     QCOMPARE(game.platform.messages.size(), 1);
     QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FameTesting.h"
-#include "engine/fakes/KillWhileSaving.h"
+#include "testing/KillWhileSaving.h"
 
 #include <QTest>
 

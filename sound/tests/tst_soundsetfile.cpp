@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "SoundSettingsPrinting.h"
-#include "engine/fakes/NamedPipe.h"
-#include "engine/fakes/TestFiles.h"
-#include "engine/fakes/Unprivileged.h"
 #include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
+#include "testing/NamedPipe.h"
+#include "testing/TakenPermissions.h"
+#include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,21 +180,15 @@ void tst_SoundSetFile::saveInAReadOnlyFolder()
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
     QVERIFY(writeBytes(path, "On\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\n"));
-    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
-    std::optional<Unprivileged> unprivileged;
-    unprivileged.emplace();
-    if (writeBytes(folder.filePath("probe"), "x")) {
-        unprivileged.reset();
-        QFile::remove(folder.filePath("probe"));
-        QFile::setPermissions(folder.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    std::optional<TakenPermissions> readOnly;
+    readOnly.emplace(folder.path(), QFile::WriteOwner);
+    QVERIFY(readOnly->taken());
+    if (!readOnly->holds())
         QSKIP("This user writes into read-only folders");
-    }
     const SoundSettings saved{"Off", "a much longer path than the old one.wav", "", "b", "o", "p"};
     QString error;
     const bool done = SoundSetFile::save(path, saved, &error);
-    unprivileged.reset();
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    readOnly.reset();
     QVERIFY2(done, qPrintable(error));
     QCOMPARE(readBytes(path), SoundSetFile::format(saved));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
@@ -215,8 +209,7 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
     const QByteArray old = "On\r\na\r\nb\r\nc\r\nd\r\ne\r\n";
-    // Root writes past permission bits, so it is held to them here.
-    std::optional<Unprivileged> unprivileged;
+    std::optional<TakenPermissions> readOnly;
     std::optional<NamedPipe> pipe;
     if (where == QStringLiteral("folder")) {
         QVERIFY(QDir().mkdir(path));
@@ -225,21 +218,15 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
         QVERIFY(pipe->made());
     } else {
         QVERIFY(writeBytes(path, old));
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
-        unprivileged.emplace();
-        if (writeBytes(folder.filePath("probe"), "x")) {
-            unprivileged.reset();
-            QFile::remove(folder.filePath("probe"));
-            QFile::setPermissions(folder.path(),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.emplace(QStringList{path, folder.path()}, QFile::WriteOwner);
+        QVERIFY(readOnly->taken());
+        if (!readOnly->holds())
             QSKIP("This user writes into read-only folders");
-        }
     }
 
     QString error;
     QVERIFY(!SoundSetFile::save(path, Defaults, &error));
-    unprivileged.reset();
+    readOnly.reset();
     QVERIFY(!error.isEmpty());
     QCOMPARE(QFileInfo(path).isDir(), where == QStringLiteral("folder"));
     if (pipe)
@@ -249,7 +236,6 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
     QCOMPARE(QDir(folder.path())
                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{SoundSetFile::FileName});
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void tst_SoundSetFile::gameSoundsFolder_data()

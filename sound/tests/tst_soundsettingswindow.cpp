@@ -3,11 +3,11 @@
 #include "SoundSettingsPrinting.h"
 #include "engine/Drill.h"
 #include "engine/fakes/FakePlatform.h"
-#include "engine/fakes/TestFiles.h"
 #include "forms/testing/Accessibility.h"
 #include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
 #include "sound/SoundSettingsWindow.h"
+#include "testing/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "engine/fakes/Unprivileged.h"
 #include "sound/SoundSetFile.h"
 #include "sound/WavePlayer.h"
+#include "testing/TakenPermissions.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -249,18 +249,17 @@ void tst_WavePlayer::refusesWhatItCannotPlay()
         QVERIFY(!write(path, contents).isEmpty());
     if (path == QStringLiteral("pipe.wav"))
         QVERIFY(mkfifo("pipe.wav", 0600) == 0);
-    // Root reads past permission bits, so it is held to them here.
-    std::optional<Unprivileged> unprivileged;
+    std::optional<TakenPermissions> unreadable;
     if (path == QStringLiteral("locked.wav")) {
-        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
-        unprivileged.emplace();
-        if (QFile(path).open(QIODevice::ReadOnly))
+        unreadable.emplace(path, QFile::ReadOwner);
+        QVERIFY(unreadable->taken());
+        if (!unreadable->holds())
             QSKIP("This user reads files without read permission");
     }
 
     WavePlayer player;
     QVERIFY(!player.play(path));
-    unprivileged.reset();
+    unreadable.reset();
     QVERIFY(!QFile::exists(output()));
 }
 
@@ -377,11 +376,11 @@ void tst_WavePlayer::aKeptWaveWhoseFileWentNoLongerPlays()
     WavePlayer player;
     QVERIFY(player.play(path));
 
-    std::optional<Unprivileged> unprivileged;
+    std::optional<TakenPermissions> unreadable;
     if (change == QStringLiteral("lock")) {
-        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
-        unprivileged.emplace();
-        if (QFile(path).open(QIODevice::ReadOnly))
+        unreadable.emplace(path, QFile::ReadOwner);
+        QVERIFY(unreadable->taken());
+        if (!unreadable->holds())
             QSKIP("This user reads files without read permission");
     } else {
         QVERIFY(QFile::remove(path));
