@@ -17,6 +17,8 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,6 +200,23 @@ void tst_Faults::folderNameNotUtf8()
     QTemporaryDir root;
     const QByteArray folder = QFile::encodeName(root.path()) + "/Jos\xe9";
     QCOMPARE(mkdir(folder.constData(), 0700), 0);
+    // QTemporaryDir cannot remove a folder whose name is not valid UTF-8: it goes by its bytes.
+    struct RemovedAtEnd
+    {
+        QByteArray folder;
+        ~RemovedAtEnd()
+        {
+            if (DIR* entries = opendir(folder.constData())) {
+                while (const dirent* entry = readdir(entries)) {
+                    if (std::strcmp(entry->d_name, ".") != 0 &&
+                        std::strcmp(entry->d_name, "..") != 0)
+                        unlink((folder + '/' + entry->d_name).constData());
+                }
+                closedir(entries);
+            }
+            rmdir(folder.constData());
+        }
+    } removed{folder};
     char* previous = getcwd(nullptr, 0);
     QVERIFY(previous);
     QCOMPARE(chdir(folder.constData()), 0);
