@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "engine/fakes/ScriptedPlayer.h"
-#include "fame/HallOfFame.h"
+#include "fame/tests/FameTesting.h"
 #include "sound/SoundSetFile.h"
 #include "sound/SoundSettingsWindow.h"
 #include "sound/tests/SoundSetTurns.h"
@@ -22,8 +21,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-
-using Field = GameDisplay::Field;
 
 // The game's two files under faults that reach them both: a folder and files it may not write to,
 // a disk that fills during a save, and a folder whose name is not valid UTF-8. The game must tell
@@ -54,31 +51,9 @@ const QString FameDat = QStringLiteral("fame.dat");
 
 // The game in a folder of its own, made the current folder for its life: the drill, its Hall of
 // Fame at the end of each timed game, and the sound settings window.
-struct Game : ScriptedPlayer
+struct Game : FameGame
 {
-    explicit Game(const QString& folder) : previousFolder(QDir::currentPath())
-    {
-        QDir::setCurrent(folder);
-        platform.onTimedGameEnded = [this] { fame.addToFame(); };
-    }
-    ~Game() { QDir::setCurrent(previousFolder); }
-
-    QString previousFolder;
-    HallOfFame fame{drill};
-
-    // A 60-second addition game of 8 right and 2 wrong answers, then the minute runs out and the
-    // player, asked for a name, gives this one.
-    void playTimedGame(const QString& name)
-    {
-        platform.names = {name};
-        QVERIFY(drill.startGame({GameLength::Seconds60, Operation::Addition, "0", "9"}));
-        for (int n = 0; n < 10; ++n)
-            answer(n < 8 ? rightAnswer() : rightAnswer() + u'1');
-        for (int tick = 0; tick < 600; ++tick)
-            drill.countdownTick();
-        QCOMPARE(text(Field::Score), QStringLiteral("640"));
-        QVERIFY(platform.log.contains(QStringLiteral("timedGameEnded")));
-    }
+    using FameGame::FameGame;
 
     // Opens the sound settings window, sets the switch and clicks Done; the window closes.
     void saveSoundSettings(bool on)

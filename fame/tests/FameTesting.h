@@ -4,7 +4,9 @@
 
 #include "engine/Drill.h"
 #include "engine/fakes/FakePlatform.h"
+#include "engine/fakes/GameInFolder.h"
 #include "fame/FameFile.h"
+#include "fame/HallOfFame.h"
 #include "testing/TestFiles.h"
 
 #include <QByteArray>
@@ -13,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 // Tables written as a list of the places that are not free, each
 // "length/rank=name|operation|score", for instance "120/3=Ann|Addition|900".
@@ -58,6 +61,32 @@ struct FameFixture
     bool writeFame(const FameFile::Tables& tables) const
     {
         return writeBytes(QStringLiteral("fame.dat"), FameFile::format(tables));
+    }
+};
+
+// The game in a folder of its own, made the current folder for its life: the drill and its Hall
+// of Fame at the end of each timed game.
+struct FameGame : GameInFolder
+{
+    explicit FameGame(const QString& folder) : GameInFolder(folder)
+    {
+        platform.onTimedGameEnded = [this] { fame.addToFame(); };
+    }
+
+    HallOfFame fame{drill};
+
+    // A 60-second addition game of 8 right and 2 wrong answers, then the minute runs out and the
+    // player, asked for a name, gives this one.
+    void playTimedGame(const QString& name)
+    {
+        platform.names = {name};
+        QVERIFY(drill.startGame({GameLength::Seconds60, Operation::Addition, "0", "9"}));
+        for (int n = 0; n < 10; ++n)
+            answer(n < 8 ? rightAnswer() : rightAnswer() + u'1');
+        for (int tick = 0; tick < 600; ++tick)
+            drill.countdownTick();
+        QCOMPARE(text(Field::Score), QStringLiteral("640"));
+        QVERIFY(platform.log.contains(QStringLiteral("timedGameEnded")));
     }
 };
 

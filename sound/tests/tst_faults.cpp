@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "SoundSetTurns.h"
-#include "engine/fakes/ScriptedPlayer.h"
+#include "engine/fakes/GameInFolder.h"
 #include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
 #include "sound/SoundSettingsWindow.h"
-#include "testing/NamedPipe.h"
-#include "testing/TakenPermissions.h"
+#include "testing/ReplacedFile.h"
 #include "testing/TestFiles.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -19,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <optional>
+using Replacement = DataFile::Replacement;
 
 // soundset.dat under faults: replaced by a folder, by a very large file, by a file the game may
 // not read, by a named pipe or by a link to an endless device. The game must tell the player what
@@ -28,50 +26,14 @@ class tst_SoundFaults : public QObject
 {
     Q_OBJECT
 
-public:
-    enum class Replacement
-    {
-        Folder,
-        LargeOneLine,
-        LargeManyLines,
-        Unreadable,
-        NamedPipe,
-        LinkToDevZero,
-    };
-    Q_ENUM(Replacement)
-
 private slots:
     void replacedFile_data();
     void replacedFile();
 };
 
-namespace {
-
-// The game in a folder of its own, made the current folder for its life, for the sound settings
-// window.
-struct Game : ScriptedPlayer
-{
-    explicit Game(const QString& folder) : previousFolder(QDir::currentPath())
-    {
-        QDir::setCurrent(folder);
-    }
-    ~Game() { QDir::setCurrent(previousFolder); }
-
-    QString previousFolder;
-};
-
-} // namespace
-
 void tst_SoundFaults::replacedFile_data()
 {
-    QTest::addColumn<Replacement>("replacement");
-    const QByteArray name = SoundSetFile::FileName.toLatin1();
-    QTest::addRow("%s a folder", name.data()) << Replacement::Folder;
-    QTest::addRow("%s 40 MB in one line", name.data()) << Replacement::LargeOneLine;
-    QTest::addRow("%s 40 MB of lines", name.data()) << Replacement::LargeManyLines;
-    QTest::addRow("%s without read permission", name.data()) << Replacement::Unreadable;
-    QTest::addRow("%s a named pipe", name.data()) << Replacement::NamedPipe;
-    QTest::addRow("%s a link to /dev/zero", name.data()) << Replacement::LinkToDevZero;
+    ReplacedFile::addRows(SoundSetFile::FileName);
 }
 
 // The file replaced by something the game cannot use as it is: the game starts from its own sound
@@ -80,45 +42,20 @@ void tst_SoundFaults::replacedFile_data()
 void tst_SoundFaults::replacedFile()
 {
     QFETCH(Replacement, replacement);
-    constexpr qsizetype Large = 40 * 1024 * 1024;
     const QString file = SoundSetFile::FileName;
 
+    // The game in a folder of its own, for the sound settings window.
     QTemporaryDir folder;
-    Game game(folder.path());
-    std::optional<TakenPermissions> unreadable;
-    std::optional<NamedPipe> pipe;
-    QByteArray before;
-    switch (replacement) {
-    case Replacement::Folder:
-        QVERIFY(QDir().mkpath(file + QStringLiteral("/inside")));
-        break;
-    case Replacement::LargeOneLine:
-        // A path of 40 MB on the second line.
-        before = QByteArray("On\r\n") + QByteArray(Large, 'x');
-        QVERIFY(writeBytes(file, before));
-        break;
-    case Replacement::LargeManyLines: {
-        const QByteArray line = "On\r\n";
-        before = line.repeated(Large / line.size());
-        QVERIFY(writeBytes(file, before));
-        break;
-    }
-    case Replacement::Unreadable:
-        before = SoundSetFile::format(longSoundSettings());
-        QVERIFY(writeBytes(file, before));
-        unreadable.emplace(file, QFile::ReadOwner);
-        QVERIFY(unreadable->taken());
-        if (!unreadable->holds())
-            QSKIP("This process reads files without read permission");
-        break;
-    case Replacement::NamedPipe:
-        pipe.emplace(file);
-        QVERIFY(pipe->made());
-        break;
-    case Replacement::LinkToDevZero:
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
-        break;
-    }
+    GameInFolder game(folder.path());
+    ReplacedFile replaced;
+    // A path of 40 MB on the second line, or many lines of the first.
+    replaced.make(replacement, file,
+                  {"On\r\n", "On\r\n", SoundSetFile::format(longSoundSettings())});
+    if (QTest::currentTestFailed())
+        return;
+    if (!replaced.holds())
+        QSKIP("This process reads files without read permission");
+    const QByteArray& before = replaced.before;
 
     QElapsedTimer took;
     took.start();
@@ -141,14 +78,14 @@ void tst_SoundFaults::replacedFile()
         QTRY_VERIFY(window.isNull());
     }
     qInfo("Read and saved again in %lld ms", took.elapsed());
-    unreadable.reset();
+    replaced.unreadable.reset();
 
     // A named pipe is never read as a file, nor replaced: the player is told on saving.
     if (replacement == Replacement::NamedPipe) {
         QCOMPARE(game.platform.messages.size(), 1);
         QVERIFY2(game.platform.messages[0].contains("could not be saved"),
                  qPrintable(game.platform.messages[0]));
-        QVERIFY(pipe->stands());
+        QVERIFY(replaced.pipe->stands());
         return;
     }
     // Nor is an endless device, nor replaced.
