@@ -17,7 +17,7 @@
 
 // What a data file can be replaced by that a game cannot use as it is, as a column of a test's
 // data table.
-namespace DataFile {
+namespace DataFileReplacement {
 Q_NAMESPACE
 
 enum class Replacement
@@ -31,14 +31,14 @@ enum class Replacement
 };
 Q_ENUM_NS(Replacement)
 
-} // namespace DataFile
+} // namespace DataFileReplacement
 
 // A data file replaced by a folder, by a very large file, by a file the game may not read, by a
 // named pipe or by a link to an endless device, for as long as this lives.
 class ReplacedFile
 {
 public:
-    using Replacement = DataFile::Replacement;
+    using Replacement = DataFileReplacement::Replacement;
 
     // The size of the large files.
     static constexpr qsizetype Large = 40 * 1024 * 1024;

@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using Replacement = DataFile::Replacement;
+using Replacement = DataFileReplacement::Replacement;
 
 // soundset.dat under faults: replaced by a folder, by a very large file, by a file the game may
 // not read, by a named pipe or by a link to an endless device. The game must tell the player what
