@@ -65,20 +65,8 @@ struct Game : FameGame
     }
 };
 
-// The Hall of Fame and the sound settings as they stand before a fault.
-FameFile::Tables oldTables()
-{
-    FameFile::Tables tables;
-    tables[GameLength::Seconds60][0] = {QStringLiteral("Bo"), QStringLiteral("Subtraction"),
-                                        QStringLiteral("2500")};
-    tables[GameLength::Seconds60][1] = {QStringLiteral("Smith, Jo"), QStringLiteral("Division"),
-                                        QStringLiteral("900")};
-    tables[GameLength::Seconds300][0] = {QStringLiteral("Di"), QStringLiteral("Addition"),
-                                         QStringLiteral("9000")};
-    return tables;
-}
-
-// Longer than the 64 bytes that the write limit lets through.
+// The sound settings as they stand before a fault, longer than the 64 bytes that the write limit
+// lets through.
 SoundSettings oldSoundSettings()
 {
     return longSoundSettings();
@@ -111,7 +99,7 @@ void tst_Faults::failedSavesLoseNothing()
         QVERIFY(QDir().mkpath(folder));
     }
     Game game(folder);
-    const QByteArray oldFame = FameFile::format(oldTables());
+    const QByteArray oldFame = FameFile::format(tablesBeforeAFault());
     const QByteArray oldSound = SoundSetFile::format(oldSoundSettings());
     QVERIFY(writeBytes(FameDat, oldFame));
     QVERIFY(writeBytes(SoundSetFile::FileName, oldSound));
@@ -160,7 +148,7 @@ void tst_Faults::failedSavesLoseNothing()
     game.saveSoundSettings(false);
     QCOMPARE(game.platform.messages, QStringList());
     // Ann's entry, never saved, gave way when the file was read again at the end of the game.
-    FameFile::Tables expected = oldTables();
+    FameFile::Tables expected = tablesBeforeAFault();
     expected[GameLength::Seconds60][2] = {QStringLiteral("Cy"), QStringLiteral("Addition"),
                                           QStringLiteral("640")};
     QCOMPARE(FameFile::parse(readBytes(FameDat)), expected);
@@ -198,7 +186,7 @@ void tst_Faults::folderNameNotUtf8()
     QStringList messages;
     {
         Game game(QStringLiteral("."));
-        QVERIFY(writeBytes(FameDat, FameFile::format(oldTables())));
+        QVERIFY(writeBytes(FameDat, FameFile::format(tablesBeforeAFault())));
         QVERIFY(writeBytes(SoundSetFile::FileName, SoundSetFile::format(longSoundSettings())));
         game.playTimedGame(QStringLiteral("Ann"));
         game.saveSoundSettings(true);
@@ -210,7 +198,7 @@ void tst_Faults::folderNameNotUtf8()
     std::free(previous);
 
     QCOMPARE(messages, QStringList());
-    FameFile::Tables expected = oldTables();
+    FameFile::Tables expected = tablesBeforeAFault();
     expected[GameLength::Seconds60][2] = {QStringLiteral("Ann"), QStringLiteral("Addition"),
                                           QStringLiteral("640")};
     QCOMPARE(FameFile::parse(fame), expected);

@@ -9,8 +9,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <optional>
@@ -100,6 +102,38 @@ public:
     // Whether the replacement holds for this process: false where it reads the unreadable file
     // all the same, and the test skips.
     bool holds() const { return !unreadable || unreadable->holds(); }
+
+    // Whether the replacement is a folder, a named pipe or a link to an endless device: no save
+    // may read or replace it.
+    static bool standsInTheWay(Replacement replacement)
+    {
+        return replacement == Replacement::Folder || replacement == Replacement::NamedPipe ||
+               replacement == Replacement::LinkToDevZero;
+    }
+
+    // For a replacement that stands in the way: the player was told once, on saving, and the
+    // replacement still stands.
+    void checkStillStands(Replacement replacement, const QString& file,
+                          const QStringList& messages) const
+    {
+        // A named pipe is never read as a file, nor replaced: the player is told on saving.
+        if (replacement == Replacement::NamedPipe) {
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages[0].contains("could not be saved"), qPrintable(messages[0]));
+            QVERIFY(pipe->stands());
+        }
+        // Nor is an endless device, nor replaced.
+        if (replacement == Replacement::LinkToDevZero) {
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages[0].contains("could not be saved"), qPrintable(messages[0]));
+            QCOMPARE(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
+        }
+        if (replacement == Replacement::Folder) {
+            QCOMPARE(messages.size(), 1);
+            qInfo("Told: %s", qPrintable(messages[0]));
+            QVERIFY(QFileInfo(file).isDir() && QFileInfo::exists(file + QStringLiteral("/inside")));
+        }
+    }
 
     // What the file held as the replacement was made; empty where it is no file.
     QByteArray before;

@@ -92,6 +92,19 @@ struct FameGame : GameInFolder
 
 // The two contents the kill test saves in turn: a full Hall of Fame and a cleared one, of very
 // different lengths, so that a file cut off in the middle reads as neither.
+// The Hall of Fame as it stands before a fault.
+inline FameFile::Tables tablesBeforeAFault()
+{
+    FameFile::Tables tables;
+    tables[GameLength::Seconds60][0] = {QStringLiteral("Bo"), QStringLiteral("Subtraction"),
+                                        QStringLiteral("2500")};
+    tables[GameLength::Seconds60][1] = {QStringLiteral("Smith, Jo"), QStringLiteral("Division"),
+                                        QStringLiteral("900")};
+    tables[GameLength::Seconds300][0] = {QStringLiteral("Di"), QStringLiteral("Addition"),
+                                         QStringLiteral("9000")};
+    return tables;
+}
+
 inline FameFile::Tables fullTables()
 {
     FameFile::Tables tables;

@@ -28,19 +28,6 @@ namespace {
 
 const QString FameDat = QStringLiteral("fame.dat");
 
-// The Hall of Fame as it stands before a fault.
-FameFile::Tables oldTables()
-{
-    FameFile::Tables tables;
-    tables[GameLength::Seconds60][0] = {QStringLiteral("Bo"), QStringLiteral("Subtraction"),
-                                        QStringLiteral("2500")};
-    tables[GameLength::Seconds60][1] = {QStringLiteral("Smith, Jo"), QStringLiteral("Division"),
-                                        QStringLiteral("900")};
-    tables[GameLength::Seconds300][0] = {QStringLiteral("Di"), QStringLiteral("Addition"),
-                                         QStringLiteral("9000")};
-    return tables;
-}
-
 } // namespace
 
 void tst_FameFaults::replacedFile_data()
@@ -59,8 +46,9 @@ void tst_FameFaults::replacedFile()
     QTemporaryDir folder;
     FameGame game(folder.path());
     ReplacedFile replaced;
-    replaced.make(replacement, file,
-                  {QByteArray(), "\"Ed\",\"Addition\",\"300\"\r\n", FameFile::format(oldTables())});
+    replaced.make(
+        replacement, file,
+        {QByteArray(), "\"Ed\",\"Addition\",\"300\"\r\n", FameFile::format(tablesBeforeAFault())});
     if (QTest::currentTestFailed())
         return;
     if (!replaced.holds())
@@ -80,26 +68,8 @@ void tst_FameFaults::replacedFile()
     qInfo("Read and saved again in %lld ms", took.elapsed());
     replaced.unreadable.reset();
 
-    // A named pipe is never read as a file, nor replaced: the player is told on saving.
-    if (replacement == Replacement::NamedPipe) {
-        QCOMPARE(game.platform.messages.size(), 1);
-        QVERIFY2(game.platform.messages[0].contains("could not be saved"),
-                 qPrintable(game.platform.messages[0]));
-        QVERIFY(replaced.pipe->stands());
-        return;
-    }
-    // Nor is an endless device, nor replaced.
-    if (replacement == Replacement::LinkToDevZero) {
-        QCOMPARE(game.platform.messages.size(), 1);
-        QVERIFY2(game.platform.messages[0].contains("could not be saved"),
-                 qPrintable(game.platform.messages[0]));
-        QCOMPARE(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
-        return;
-    }
-    if (replacement == Replacement::Folder) {
-        QCOMPARE(game.platform.messages.size(), 1);
-        qInfo("Told: %s", qPrintable(game.platform.messages[0]));
-        QVERIFY(QFileInfo(file).isDir() && QFileInfo::exists(file + QStringLiteral("/inside")));
+    if (ReplacedFile::standsInTheWay(replacement)) {
+        replaced.checkStillStands(replacement, file, game.platform.messages);
         return;
     }
     const QByteArray after = readBytes(file);

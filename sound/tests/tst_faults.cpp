@@ -80,26 +80,8 @@ void tst_SoundFaults::replacedFile()
     qInfo("Read and saved again in %lld ms", took.elapsed());
     replaced.unreadable.reset();
 
-    // A named pipe is never read as a file, nor replaced: the player is told on saving.
-    if (replacement == Replacement::NamedPipe) {
-        QCOMPARE(game.platform.messages.size(), 1);
-        QVERIFY2(game.platform.messages[0].contains("could not be saved"),
-                 qPrintable(game.platform.messages[0]));
-        QVERIFY(replaced.pipe->stands());
-        return;
-    }
-    // Nor is an endless device, nor replaced.
-    if (replacement == Replacement::LinkToDevZero) {
-        QCOMPARE(game.platform.messages.size(), 1);
-        QVERIFY2(game.platform.messages[0].contains("could not be saved"),
-                 qPrintable(game.platform.messages[0]));
-        QCOMPARE(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
-        return;
-    }
-    if (replacement == Replacement::Folder) {
-        QCOMPARE(game.platform.messages.size(), 1);
-        qInfo("Told: %s", qPrintable(game.platform.messages[0]));
-        QVERIFY(QFileInfo(file).isDir() && QFileInfo::exists(file + QStringLiteral("/inside")));
+    if (ReplacedFile::standsInTheWay(replacement)) {
+        replaced.checkStillStands(replacement, file, game.platform.messages);
         return;
     }
     const QByteArray after = readBytes(file);
