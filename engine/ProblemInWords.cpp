@@ -25,3 +25,11 @@ QString problemInWords(const GameDisplay& display)
         .arg(display.text(division ? Field::DivNum1 : Field::Num1), symbolInWords(symbol),
              display.text(division ? Field::DivNum2 : Field::Num2));
 }
+
+QString countersInWords(const GameDisplay& display)
+{
+    using Field = GameDisplay::Field;
+    return QStringLiteral("correct %1, wrong %2, total %3, percent %4, score %5.")
+        .arg(display.text(Field::Correct), display.text(Field::Wrong), display.text(Field::Total),
+             display.text(Field::Percent).trimmed().remove(u'%'), display.text(Field::Score));
+}

@@ -10,3 +10,7 @@
 // "4 times 6", "12 divided by 4". The division layout shows the dividend and the divisor, the
 // standard layout the two numbers around the operation symbol.
 QString problemInWords(const GameDisplay& display);
+
+// The counters on display with their headings, in the order shown, and the score, as F2 has the
+// game say them after the time left: "correct 2, wrong 1, total 3, percent 66, score 132."
+QString countersInWords(const GameDisplay& display);

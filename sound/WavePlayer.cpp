@@ -318,6 +318,9 @@ bool WavePlayer::readyFor(const SDL_AudioSpec& wave)
         return true;
     closeDevice();
     if (!m_audioStarted) {
+        // SDL's audio starts its events too, which would catch SIGINT and SIGTERM as quit events
+        // that the game never reads: the signals end the game as the system has them do.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         m_audioStarted = true;

@@ -346,11 +346,7 @@ void MainWindow::announceTime()
 // The time left, the counters with their headings in order, and the score, in one sentence.
 QString MainWindow::statusInWords() const
 {
-    const QString counters = QStringLiteral("correct %1, wrong %2, total %3, percent %4, score %5.")
-                                 .arg(m_display.text(Field::Correct), m_display.text(Field::Wrong),
-                                      m_display.text(Field::Total),
-                                      m_display.text(Field::Percent).trimmed().remove(u'%'),
-                                      m_display.text(Field::Score));
+    const QString counters = countersInWords(m_display);
     switch (gamePhase()) {
     case Phase::NoGame:
         return QStringLiteral("No game yet. To start one, choose Game, Start.");

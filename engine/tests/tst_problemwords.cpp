@@ -8,7 +8,7 @@
 using Field = GameDisplay::Field;
 
 // The problem on display in words: each operation, each layout reading its own numbers and not
-// the other layout's, and the problems that games actually draw.
+// the other layout's, and the problems that games actually draw; and the counters as F2 says them.
 class tst_ProblemWords : public QObject
 {
     Q_OBJECT
@@ -19,6 +19,8 @@ private slots:
     void startUp();
     void drawn_data();
     void drawn();
+    void countersAfterAnswers_data();
+    void countersAfterAnswers();
 };
 
 void tst_ProblemWords::shown_data()
@@ -81,6 +83,39 @@ void tst_ProblemWords::drawn()
     QVERIFY(game.start(before, QStringLiteral("3"), QStringLiteral("3")));
     QVERIFY(game.start(operation, number, number));
     QCOMPARE(problemInWords(game.display), words);
+}
+
+void tst_ProblemWords::countersAfterAnswers_data()
+{
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("words");
+    // R a right answer, W a wrong one. Right and wrong differ in most rows, so that each count
+    // said under the other's heading shows.
+    QTest::newRow("no answer yet") << ""
+                                   << "correct 0, wrong 0, total 0, percent 0, score 0.";
+    QTest::newRow("one right, one wrong") << "RW"
+                                          << "correct 1, wrong 1, total 2, percent 50, score 50.";
+    QTest::newRow("two right, one wrong") << "RWR"
+                                          << "correct 2, wrong 1, total 3, percent 66, score 132.";
+    QTest::newRow("one right, two wrong") << "WRW"
+                                          << "correct 1, wrong 2, total 3, percent 33, score 33.";
+    QTest::newRow("three right") << "RRR"
+                                 << "correct 3, wrong 0, total 3, percent 100, score 300.";
+}
+
+void tst_ProblemWords::countersAfterAnswers()
+{
+    QFETCH(QString, answers);
+    QFETCH(QString, words);
+    GameFixture game;
+    QVERIFY(game.start(Operation::Addition, QStringLiteral("1"), QStringLiteral("9")));
+    for (QChar answer : answers) {
+        if (answer == u'R')
+            game.answerRight();
+        else
+            game.answerWrong();
+    }
+    QCOMPARE(countersInWords(game.display), words);
 }
 
 QTEST_GUILESS_MAIN(tst_ProblemWords)

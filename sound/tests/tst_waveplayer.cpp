@@ -5,6 +5,7 @@
 #include "testing/TakenPermissions.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,6 +45,8 @@ private slots:
     void aRateOfAFewHertzDoesNotHoldTheGame();
     void aWaveIsDecodedOnceWhileItsFileStaysAsItWas_data();
     void aWaveIsDecodedOnceWhileItsFileStaysAsItWas();
+    void thePlayerKeepsTheLastFiveWavesPlayed_data();
+    void thePlayerKeepsTheLastFiveWavesPlayed();
     void aKeptWaveWhoseFileWentNoLongerPlays_data();
     void aKeptWaveWhoseFileWentNoLongerPlays();
     void aLongWavePlaysItsBeginningOnly();
@@ -308,6 +311,8 @@ void tst_WavePlayer::aWaveIsDecodedOnceWhileItsFileStaysAsItWas_data()
     QTest::newRow("left as it was") << "none" << false;
     QTest::newRow("only read again by others") << "read" << false;
     QTest::newRow("rewritten in place with other samples") << "rewrite" << true;
+    QTest::newRow("rewritten in place, its modification time put back")
+        << "rewrite, touch -r" << true;
     QTest::newRow("replaced by another file") << "replace" << true;
     QTest::newRow("grown at its end") << "append" << true;
 }
@@ -339,6 +344,28 @@ void tst_WavePlayer::aWaveIsDecodedOnceWhileItsFileStaysAsItWas()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(before.addSecs(5), QFileDevice::FileModificationTime));
         now = falling;
+    } else if (change == QStringLiteral("rewrite, touch -r")) {
+        // Only the time of change tells this file from the one played, and the system sets that
+        // to its clock, which can be coarse: the file is rewritten until that time has moved on.
+        struct stat played;
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &played), 0);
+        const timespec times[2] = {{0, UTIME_OMIT}, played.st_mtim};
+        struct stat rewritten;
+        QDeadlineTimer deadline(30000);
+        do {
+            QVERIFY(!write(QStringLiteral("chime.wav"), falling).isEmpty());
+            QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+            QCOMPARE(stat(QFile::encodeName(path).constData(), &rewritten), 0);
+        } while (rewritten.st_ctim.tv_sec == played.st_ctim.tv_sec &&
+                 rewritten.st_ctim.tv_nsec == played.st_ctim.tv_nsec && !deadline.hasExpired());
+        QVERIFY2(rewritten.st_ctim.tv_sec != played.st_ctim.tv_sec ||
+                     rewritten.st_ctim.tv_nsec != played.st_ctim.tv_nsec,
+                 "the file's time of change stayed as it was");
+        QCOMPARE(rewritten.st_ino, played.st_ino);
+        QCOMPARE(rewritten.st_size, played.st_size);
+        QCOMPARE(rewritten.st_mtim.tv_sec, played.st_mtim.tv_sec);
+        QCOMPARE(rewritten.st_mtim.tv_nsec, played.st_mtim.tv_nsec);
+        now = falling;
     } else if (change == QStringLiteral("replace")) {
         const QString other = write(QStringLiteral("other.wav"), falling);
         QVERIFY(std::rename(QFile::encodeName(other), QFile::encodeName(path)) == 0);
@@ -356,6 +383,38 @@ void tst_WavePlayer::aWaveIsDecodedOnceWhileItsFileStaysAsItWas()
         // What the device played after the kept samples: the new ones.
         QTRY_VERIFY_WITH_TIMEOUT(played().contains(playedAlone(now)), 10000);
     }
+}
+
+void tst_WavePlayer::thePlayerKeepsTheLastFiveWavesPlayed_data()
+{
+    QTest::addColumn<QList<int>>("plays");
+    QTest::addColumn<int>("decodes");
+    // Five, the number the player's header gives, written out so that a changed bound shows here.
+    QTest::newRow("five, then the first again") << QList<int>{1, 2, 3, 4, 5, 1} << 5;
+    QTest::newRow("six, then the first again") << QList<int>{1, 2, 3, 4, 5, 6, 1} << 7;
+    QTest::newRow("the first played again is among the last five")
+        << QList<int>{1, 2, 3, 4, 5, 1, 6, 1} << 6;
+    QTest::newRow("then the one played longest ago goes")
+        << QList<int>{1, 2, 3, 4, 5, 1, 6, 2} << 7;
+}
+
+// Each path names a wave of its own; the samples of the last five played are kept, and a path
+// played longer ago than that is read again.
+void tst_WavePlayer::thePlayerKeepsTheLastFiveWavesPlayed()
+{
+    QFETCH(QList<int>, plays);
+    QFETCH(int, decodes);
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QByteArray samples = rampSamples();
+    for (int wave = 1; wave <= 6; ++wave) {
+        samples[0] = char(wave);
+        QVERIFY(
+            !write(QStringLiteral("%1.wav").arg(wave), makeWave(2, 44100, 8, samples)).isEmpty());
+    }
+    WavePlayer player;
+    for (int wave : plays)
+        QVERIFY(player.play(m_folder->filePath(QStringLiteral("%1.wav").arg(wave))));
+    QCOMPARE(player.decodes(), decodes);
 }
 
 void tst_WavePlayer::aKeptWaveWhoseFileWentNoLongerPlays_data()
