@@ -3,6 +3,7 @@
 #include "engine/FileText.h"
 #include "testing/LocaleOfItsOwn.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <clocale>
