@@ -2,11 +2,13 @@
 
 #pragma once
 
+#include "FileText.h"
 #include "Operation.h"
 
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // One place of the Hall of Fame: the player's name, the operation's name and the score, as texts.
 struct FameEntry
@@ -14,12 +16,19 @@ struct FameEntry
     QString name;
     QString operation;
     QString score;
+    // The encoding of the line the entry was read from, which it is written back in; none for an
+    // entry the game made, which is written in the locale's encoding. It moves with the entry
+    // from rank to rank, and is no part of what the entry says, so equality passes over it.
+    std::optional<FileText::Encoding> readIn = {};
 
     static FameEntry freePlace()
     {
         return {QStringLiteral("None"), QStringLiteral("None"), QStringLiteral("None")};
     }
-    bool operator==(const FameEntry&) const = default;
+    bool operator==(const FameEntry& other) const
+    {
+        return name == other.name && operation == other.operation && score == other.score;
+    }
 };
 
 inline constexpr int FameRanks = 10;

@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -52,31 +53,33 @@ std::optional<QByteArray> toWindows1252(QStringView text)
     return bytes;
 }
 
-// Converts all of in from one character set to the other; nothing when one of its bytes or
-// letters has no place in the other.
-std::optional<QByteArray> convert(QByteArrayView in, const char* from, const char* to)
+// Converts all of in with converter; nothing when one of its bytes or letters has no place in
+// the other character set.
+std::optional<QByteArray> convert(iconv_t converter, QByteArrayView in)
 {
-    const iconv_t converter = iconv_open(to, from);
-    if (converter == iconv_t(-1))
-        return std::nullopt;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
     QByteArray out;
     QByteArray buffer(4096, Qt::Uninitialized);
     char* input = const_cast<char*>(in.data());
     std::size_t left = std::size_t(in.size());
-    bool whole = true;
     while (left > 0) {
         char* output = buffer.data();
         std::size_t room = std::size_t(buffer.size());
         const std::size_t result = iconv(converter, &input, &left, &output, &room);
         out.append(buffer.constData(), buffer.size() - qsizetype(room));
-        if (result == std::size_t(-1) && errno != E2BIG) {
-            whole = false;
-            break;
-        }
+        if (result == std::size_t(-1) && errno != E2BIG)
+            return std::nullopt;
     }
-    iconv_close(converter);
-    if (!whole)
+    return out;
+}
+
+std::optional<QByteArray> convert(QByteArrayView in, const char* from, const char* to)
+{
+    const iconv_t converter = iconv_open(to, from);
+    if (converter == iconv_t(-1))
         return std::nullopt;
+    std::optional<QByteArray> out = convert(converter, in);
+    iconv_close(converter);
     return out;
 }
 
@@ -107,36 +110,72 @@ Encoding localeEncoding()
     return {};
 }
 
-Decoded decode(QByteArrayView bytes, const Encoding& locale)
+std::optional<Line> nextLine(QByteArrayView bytes, qsizetype& at)
 {
-    if (locale.kind == Encoding::Kind::EightBit) {
-        if (const std::optional<QByteArray> utf8 = convert(bytes, locale.codeset, "UTF-8"))
-            return {QString::fromUtf8(*utf8), locale};
-    } else if (locale.kind == Encoding::Kind::Utf8) {
-        if (std::optional<QString> text = fromUtf8(bytes))
-            return {std::move(*text), locale};
-    }
-    return {fromWindows1252(bytes), {Encoding::Kind::Windows1252, {}}};
+    if (at >= bytes.size())
+        return std::nullopt;
+    const qsizetype start = at;
+    qsizetype end = start;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+        ++end;
+    at = end;
+    while (at < bytes.size() && bytes[at] == '\r')
+        ++at;
+    if (at < bytes.size() && bytes[at] == '\n')
+        ++at;
+    else if (at > end)
+        at = end + 1; // CRs that no LF follows each end a line of their own.
+    return Line{bytes.sliced(start, end - start), end < bytes.size()};
 }
 
-QByteArray encode(QStringView text, const Encoding& encoding)
+LineDecoder::LineDecoder(const Encoding& locale) : m_locale(locale) {}
+
+LineDecoder::~LineDecoder()
+{
+    if (m_converter != iconv_t(-1))
+        iconv_close(m_converter);
+}
+
+Decoded LineDecoder::decode(QByteArrayView line)
+{
+    if (std::all_of(line.begin(), line.end(), [](char byte) { return uchar(byte) < 0x80; }))
+        return {QString::fromLatin1(line), {}};
+    if (std::optional<QString> text = fromUtf8(line))
+        return {std::move(*text), {}};
+    if (m_locale.kind == Encoding::Kind::EightBit) {
+        if (m_converter == iconv_t(-1))
+            m_converter = iconv_open("UTF-8", m_locale.codeset.constData());
+        if (m_converter != iconv_t(-1)) {
+            if (const std::optional<QByteArray> utf8 = convert(m_converter, line))
+                return {QString::fromUtf8(*utf8), m_locale};
+        }
+    }
+    return {fromWindows1252(line), {Encoding::Kind::Windows1252, {}}};
+}
+
+Decoded decode(QByteArrayView line, const Encoding& locale)
+{
+    return LineDecoder(locale).decode(line);
+}
+
+QByteArray encode(QStringView line, const Encoding& encoding, const Encoding& locale)
 {
     std::optional<QByteArray> bytes;
     switch (encoding.kind) {
     case Encoding::Kind::Utf8:
         break;
     case Encoding::Kind::Windows1252:
-        bytes = toWindows1252(text);
-        // Bytes that would read back in another encoding (those of "\u00c3\u00a9" are UTF-8's
-        // for "\u00e9") would not read back as the same letters.
-        if (bytes && decode(*bytes).encoding.kind != Encoding::Kind::Windows1252)
-            bytes.reset();
+        bytes = toWindows1252(line);
         break;
     case Encoding::Kind::EightBit:
-        bytes = convert(text.toUtf8(), "UTF-8", encoding.codeset);
+        bytes = convert(line.toUtf8(), "UTF-8", encoding.codeset);
         break;
     }
-    return bytes ? *bytes : text.toUtf8();
+    // Bytes that read back in another encoding would not show the same letters: those of
+    // "\u00c3\u00a9" in Windows-1252 or Latin-1 are UTF-8's for "\u00e9".
+    if (bytes && decode(*bytes, locale).text != line)
+        bytes.reset();
+    return bytes ? *bytes : line.toUtf8();
 }
 
 } // namespace FileText

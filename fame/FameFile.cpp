@@ -5,6 +5,9 @@
 #include "engine/DataFile.h"
 #include "engine/SaveInOneStep.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <optional>
 
 namespace FameFile {
@@ -16,61 +19,43 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-bool isLineEnd(QChar c)
+// The fields of one line, in order. A line of blanks only holds none. A quoted field runs up to
+// its closing quote, or up to the line end when that quote is missing, and the rest up to the
+// comma or line end is passed over; an unquoted field runs up to the comma or line end, without
+// blanks at either end. A comma at the end of a line leaves an empty field after it, but not at
+// the end of the file.
+QStringList fieldsOf(QStringView line, bool ended)
 {
-    return c == u'\r' || c == u'\n';
-}
-
-bool isDelimiter(QChar c)
-{
-    return c == u',' || isLineEnd(c);
-}
-
-// Passes over the comma or the line end (CR LF, LF or CR) at position at, if any.
-void skipDelimiter(QStringView text, qsizetype& at)
-{
-    if (at >= text.size())
-        return;
-    const bool carriageReturn = text[at++] == u'\r';
-    if (carriageReturn && at < text.size() && text[at] == u'\n')
-        ++at;
-}
-
-// The field that starts at position at, which is left after the field's comma or line end;
-// nothing at the end of the text. A quoted field runs up to its closing quote, or up to the line
-// end when that quote is missing, and the rest up to the comma or line end is passed over; an
-// unquoted field runs up to the comma or line end, without blanks at either end. Blank lines
-// between lines of fields are passed over.
-std::optional<QString> nextField(QStringView text, qsizetype& at)
-{
-    const auto atEnd = [&] { return at >= text.size(); };
-    const bool lineStart = at == 0 || isLineEnd(text[at - 1]);
+    QStringList fields;
+    if (std::all_of(line.begin(), line.end(), isBlank))
+        return fields;
+    qsizetype at = 0;
+    const auto atEnd = [&] { return at >= line.size(); };
     for (;;) {
-        while (!atEnd() && isBlank(text[at]))
+        while (!atEnd() && isBlank(line[at]))
             ++at;
-        if (!lineStart || atEnd() || !isLineEnd(text[at]))
-            break;
-        skipDelimiter(text, at);
+        if (atEnd()) {
+            if (ended)
+                fields << QString();
+            return fields;
+        }
+        if (line[at] == u'"') {
+            const qsizetype begin = ++at;
+            while (!atEnd() && line[at] != u'"')
+                ++at;
+            fields << line.mid(begin, at - begin).toString();
+            while (!atEnd() && line[at] != u',')
+                ++at;
+        } else {
+            const qsizetype begin = at;
+            while (!atEnd() && line[at] != u',')
+                ++at;
+            fields << line.mid(begin, at - begin).trimmed().toString();
+        }
+        if (atEnd())
+            return fields;
+        ++at;
     }
-    if (atEnd())
-        return std::nullopt;
-
-    QString field;
-    if (text[at] == u'"') {
-        const qsizetype begin = ++at;
-        while (!atEnd() && text[at] != u'"' && !isLineEnd(text[at]))
-            ++at;
-        field = text.mid(begin, at - begin).toString();
-        while (!atEnd() && !isDelimiter(text[at]))
-            ++at;
-    } else {
-        const qsizetype begin = at;
-        while (!atEnd() && !isDelimiter(text[at]))
-            ++at;
-        field = text.mid(begin, at - begin).trimmed().toString();
-    }
-    skipDelimiter(text, at);
-    return field;
 }
 
 QString quoted(QString field)
@@ -83,55 +68,63 @@ QString quoted(QString field)
 
 } // namespace
 
-Tables parse(const QByteArray& bytes, FileText::Encoding* encoding)
+Tables parse(const QByteArray& bytes, const FileText::Encoding& locale)
 {
-    FileText::Decoded decoded = FileText::decode(bytes);
-    if (encoding)
-        *encoding = decoded.encoding;
-    const QString text = std::move(decoded.text);
+    // The entries in file order, each three fields, which may stand on more than one line.
     Tables tables;
+    auto table = tables.begin();
+    auto place = table->begin();
+    QStringList fields;
+    std::optional<FileText::Encoding> readIn;
+    FileText::LineDecoder decoder(locale);
     qsizetype at = 0;
-    for (FameTable& table : tables) {
-        for (FameEntry& place : table) {
-            const std::optional<QString> name = nextField(text, at);
-            const std::optional<QString> operation = nextField(text, at);
-            const std::optional<QString> score = nextField(text, at);
-            if (!score)
-                return tables;
-            place = {*name, *operation, *score};
+    while (const std::optional<FileText::Line> line = FileText::nextLine(bytes, at)) {
+        const FileText::Decoded decoded = decoder.decode(line->bytes);
+        for (const QString& field : fieldsOf(decoded.text, line->ended)) {
+            if (fields.isEmpty())
+                readIn = decoded.encoding;
+            fields << field;
+            if (fields.size() < 3)
+                continue;
+            *place = {fields[0], fields[1], fields[2], readIn};
+            fields.clear();
+            if (++place == table->end()) {
+                if (++table == tables.end())
+                    return tables;
+                place = table->begin();
+            }
         }
     }
     return tables;
 }
 
-QByteArray format(const Tables& tables, const FileText::Encoding& encoding)
+QByteArray format(const Tables& tables, const FileText::Encoding& locale)
 {
-    QString text;
+    QByteArray bytes;
     for (const FameTable& table : tables) {
-        for (const FameEntry& entry : table)
-            text += quoted(entry.name) + u',' + quoted(entry.operation) + u',' +
-                    quoted(entry.score) + QStringLiteral("\r\n");
+        for (const FameEntry& entry : table) {
+            const QString line =
+                quoted(entry.name) + u',' + quoted(entry.operation) + u',' + quoted(entry.score);
+            bytes += FileText::encode(line, entry.readIn.value_or(locale), locale) + "\r\n";
+        }
     }
-    return FileText::encode(text, encoding);
+    return bytes;
 }
 
-Tables load(const QString& path, QString* error, FileText::Encoding* encoding)
+Tables load(const QString& path, QString* error)
 {
     const DataFile::Contents file = DataFile::contentsOf(path);
     if (!file.error.isEmpty()) {
         if (error)
             *error = file.error;
-        if (encoding)
-            *encoding = FileText::localeEncoding();
         return {};
     }
-    return parse(file.bytes, encoding);
+    return parse(file.bytes);
 }
 
-bool save(const QString& path, const Tables& tables, QString* error,
-          const FileText::Encoding& encoding)
+bool save(const QString& path, const Tables& tables, QString* error)
 {
-    return saveInOneStep(path, format(tables, encoding), error);
+    return saveInOneStep(path, format(tables), error);
 }
 
 } // namespace FameFile

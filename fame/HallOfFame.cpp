@@ -16,7 +16,7 @@ HallOfFame::HallOfFame(Drill& drill) : m_drill(drill) {}
 void HallOfFame::loadFame()
 {
     m_unreadable.clear();
-    state().fame = FameFile::load(FameFile::FileName, &m_unreadable, &m_encoding);
+    state().fame = FameFile::load(FameFile::FileName, &m_unreadable);
 }
 
 void HallOfFame::saveFame()
@@ -45,7 +45,7 @@ void HallOfFame::clearFame()
 QString HallOfFame::write(const FameFile::Tables& tables)
 {
     QString error;
-    if (!FameFile::save(FameFile::FileName, tables, &error, m_encoding) && error.isEmpty())
+    if (!FameFile::save(FameFile::FileName, tables, &error) && error.isEmpty())
         error = QStringLiteral("unknown error");
     return error;
 }

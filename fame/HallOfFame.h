@@ -36,6 +36,4 @@ private:
     Drill& m_drill;
     // Why the file, there at the last loadFame, could not be read; empty when it could.
     QString m_unreadable;
-    // The encoding the file was read in at the last loadFame, and is written back in.
-    FileText::Encoding m_encoding;
 };

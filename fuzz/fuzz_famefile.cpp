@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the reader of "fame.dat": any bytes must read as a table of ten places for each timed
-// length, each a free place or three fields as the file holds them; written again in the encoding
-// they were read in, they make a line of three quoted fields for each place, which read back to the
-// same texts (but for a double quote in a field, which is written as an apostrophe).
+// length, each a free place or three fields as the file holds them; written again, each entry in
+// the encoding of its own line, they make a line of three quoted fields for each place, which read
+// back to the same texts (but for a double quote in a field, which is written as an apostrophe).
 #include "FuzzInput.h"
 #include "fame/FameFile.h"
 
@@ -24,9 +24,8 @@ FameFile::Tables asWritten(FameFile::Tables tables)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FileText::Encoding encoding;
-    const FameFile::Tables tables = FameFile::parse(
-        QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &encoding);
+    const FameFile::Tables tables =
+        FameFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     for (const FameTable& table : tables) {
         for (const FameEntry& entry : table) {
             for (const QString* field : {&entry.name, &entry.operation, &entry.score})
@@ -35,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const QByteArray written = FameFile::format(tables, encoding);
+    const QByteArray written = FameFile::format(tables);
     const QList<QByteArray> lines = written.split('\n');
     constexpr qsizetype Lines = qsizetype(TimedLengthCount) * FameRanks;
     require(lines.size() == Lines + 1 && lines.back().isEmpty(),

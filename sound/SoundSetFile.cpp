@@ -20,34 +20,36 @@ constexpr std::array<QString SoundSettings::*, 6> Lines{
 } // namespace
 
 SoundSettings parse(const QByteArray& bytes, const SoundSettings& defaults,
-                    FileText::Encoding* encoding)
+                    LineEncodings* encodings, const FileText::Encoding& locale)
 {
     SoundSettings settings = defaults;
-    FileText::Decoded decoded = FileText::decode(bytes);
-    if (encoding)
-        *encoding = decoded.encoding;
-    const QString text = std::move(decoded.text);
-    qsizetype start = 0;
-    for (QString SoundSettings::*line : Lines) {
-        if (start >= text.size())
+    if (encodings)
+        encodings->fill(std::nullopt);
+    FileText::LineDecoder decoder(locale);
+    qsizetype at = 0;
+    for (std::size_t index = 0; index < Lines.size(); ++index) {
+        const std::optional<FileText::Line> line = FileText::nextLine(bytes, at);
+        if (!line)
             break;
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        settings.*line = text.mid(start, end - start);
-        start = end + 1;
-        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n')
-            ++start;
+        FileText::Decoded decoded = decoder.decode(line->bytes);
+        settings.*Lines[index] = std::move(decoded.text);
+        if (encodings)
+            (*encodings)[index] = std::move(decoded.encoding);
     }
     return settings;
 }
 
-QByteArray format(const SoundSettings& settings, const FileText::Encoding& encoding)
+QByteArray format(const SoundSettings& settings, const Contents& read,
+                  const FileText::Encoding& locale)
 {
-    QString text;
-    for (QString SoundSettings::*line : Lines)
-        text += settings.*line + QStringLiteral("\r\n");
-    return FileText::encode(text, encoding);
+    QByteArray bytes;
+    for (std::size_t index = 0; index < Lines.size(); ++index) {
+        const QString& line = settings.*Lines[index];
+        const std::optional<FileText::Encoding>& readIn = read.encodings[index];
+        const bool kept = readIn && line == read.settings.*Lines[index];
+        bytes += FileText::encode(line, kept ? *readIn : locale, locale) + "\r\n";
+    }
+    return bytes;
 }
 
 SoundSettings toPlay(const SoundSettings& read)
@@ -63,21 +65,20 @@ SoundSettings toPlay(const SoundSettings& read)
 }
 
 SoundSettings load(const QString& path, const SoundSettings& defaults, QString* error,
-                   FileText::Encoding* encoding)
+                   LineEncodings* encodings)
 {
     const DataFile::Contents file = DataFile::contentsOf(path);
-    if (encoding)
-        *encoding = FileText::localeEncoding();
+    if (encodings)
+        encodings->fill(std::nullopt);
     if (!file.error.isEmpty()) {
         if (error)
             *error = file.error;
         return defaults;
     }
-    return parse(file.bytes, defaults, encoding);
+    return parse(file.bytes, defaults, encodings);
 }
 
-bool save(const QString& path, const SoundSettings& settings, QString* error,
-          const FileText::Encoding& encoding)
+bool save(const QString& path, const SoundSettings& settings, QString* error, const Contents& read)
 {
     const DataFile::FolderLock lock(path);
     if (!lock.held()) {
@@ -85,7 +86,7 @@ bool save(const QString& path, const SoundSettings& settings, QString* error,
             *error = lock.error();
         return false;
     }
-    return saveInOneStep(path, format(settings, encoding), error);
+    return saveInOneStep(path, format(settings, read), error);
 }
 
 } // namespace SoundSetFile

@@ -8,38 +8,47 @@
 #include <QByteArray>
 #include <QString>
 
-// "soundset.dat": six lines, each ended by CR LF, in the locale's encoding or the one the file was
-// read in (see FileText): the sound switch
-// ("On" or "Off"), then the paths played after a correct answer, after a wrong answer, and at the
-// end of a game below 50 percent, from 50 to 99 percent and at 100 percent. Each line is taken
-// whole, blanks, commas and quotes included.
+#include <array>
+#include <optional>
+
+// "soundset.dat": six lines, each ended by CR LF: the sound switch ("On" or "Off"), then the paths
+// played after a correct answer, after a wrong answer, and at the end of a game below 50 percent,
+// from 50 to 99 percent and at 100 percent. Each line is taken whole, blanks, commas and quotes
+// included, and is read in its own encoding (see FileText): a line the player did not change is
+// written back in it, an edited one in the locale's encoding.
 namespace SoundSetFile {
 
 inline const QString FileName = QStringLiteral("soundset.dat");
 
+// The encoding each of the six lines was read in, in file order; none for a line the file lacks.
+using LineEncodings = std::array<std::optional<FileText::Encoding>, 6>;
+
 // The settings the bytes hold, line by line; lines the file lacks keep the defaults' values. A
-// line may end with CR LF, LF or CR. The encoding the bytes were read in goes to encoding, when
-// given.
+// line may end with CR LF, LF or CR (see FileText::nextLine). The lines are read as in the locale
+// given, and the encoding of each goes to encodings, when given.
 SoundSettings parse(const QByteArray& bytes, const SoundSettings& defaults,
-                    FileText::Encoding* encoding = nullptr);
+                    LineEncodings* encodings = nullptr,
+                    const FileText::Encoding& locale = FileText::localeEncoding());
 
-// The six lines in the encoding (in UTF-8 when it cannot hold a letter of theirs).
-QByteArray format(const SoundSettings& settings,
-                  const FileText::Encoding& encoding = FileText::localeEncoding());
-
-// The settings in the file at path; the defaults when it is missing or cannot be read. A file that
-// is there but cannot be read (or is not a regular file) sets error (when given) to why; only a
-// regular file is read, and no more of it than DataFile::ReadLimit. The encoding it was read in
-// goes to encoding, when given.
-SoundSettings load(const QString& path, const SoundSettings& defaults, QString* error = nullptr,
-                   FileText::Encoding* encoding = nullptr);
-
-// A file's settings as they were read, with the encoding they are written back in.
+// A file's settings as they were read, with the encoding of each line.
 struct Contents
 {
     SoundSettings settings;
-    FileText::Encoding encoding;
+    LineEncodings encodings;
 };
+
+// The six lines: each that holds what it held in read in the encoding it was read in, every
+// other in the locale's (in UTF-8 when that cannot hold a letter of the line, or its bytes would
+// read back as other letters).
+QByteArray format(const SoundSettings& settings, const Contents& read = {},
+                  const FileText::Encoding& locale = FileText::localeEncoding());
+
+// The settings in the file at path; the defaults when it is missing or cannot be read. A file that
+// is there but cannot be read (or is not a regular file) sets error (when given) to why; only a
+// regular file is read, and no more of it than DataFile::ReadLimit. The encoding of each line goes
+// to encodings, when given.
+SoundSettings load(const QString& path, const SoundSettings& defaults, QString* error = nullptr,
+                   LineEncodings* encodings = nullptr);
 
 // The longest path the sound settings window holds; a longer line is cut to it.
 inline constexpr int PathLength = 32767;
@@ -50,8 +59,9 @@ inline constexpr int PathLength = 32767;
 SoundSettings toPlay(const SoundSettings& read);
 
 // Replaces the file at path in one step, while no other game saves into its folder: on failure
-// the old file stays whole, and error (when given) says why.
+// the old file stays whole, and error (when given) says why. Its lines are written as format()
+// writes them after read.
 bool save(const QString& path, const SoundSettings& settings, QString* error = nullptr,
-          const FileText::Encoding& encoding = FileText::localeEncoding());
+          const Contents& read = {});
 
 } // namespace SoundSetFile

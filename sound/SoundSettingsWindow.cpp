@@ -79,13 +79,13 @@ SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, Q
         path->setMaxLength(SoundSetFile::PathLength);
 
     if (read) {
-        m_encoding = read->encoding;
-        onLoad(read->settings);
+        m_read = *read;
     } else {
-        onLoad(SoundSetFile::load(SoundSetFile::FileName,
-                                  GameSounds::defaults(GameSounds::folder()), nullptr,
-                                  &m_encoding));
+        m_read.settings =
+            SoundSetFile::load(SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()),
+                               nullptr, &m_read.encodings);
     }
+    onLoad(m_read.settings);
 }
 
 void SoundSettingsWindow::updateSound()
@@ -109,7 +109,7 @@ void SoundSettingsWindow::onLoad(const SoundSettings& file)
 void SoundSettingsWindow::onDoneClicked()
 {
     QString error;
-    if (!SoundSetFile::save(SoundSetFile::FileName, shownSettings(), &error, m_encoding))
+    if (!SoundSetFile::save(SoundSetFile::FileName, shownSettings(), &error, m_read))
         m_platform.showMessage(
             QStringLiteral("The sound settings could not be saved: %1. They apply until the game "
                            "is closed, and the file %2 is left as it was.")

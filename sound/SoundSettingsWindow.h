@@ -40,8 +40,8 @@ private:
 
     GameState& m_state;
     Platform& m_platform;
-    // The encoding the file was read in, and is written back in.
-    FileText::Encoding m_encoding;
+    // The file as it was read: each line that Done writes unchanged keeps the encoding of its own.
+    SoundSetFile::Contents m_read;
 
     QLineEdit* txtCorrect;
     QLineEdit* txtIncorrect;

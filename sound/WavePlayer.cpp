@@ -202,9 +202,9 @@ bool Bound(FileView& view, quint32 maxSampleBytes)
 }
 
 // The name of the file at path as the file system spells it: in the locale's encoding, or, when
-// no file has that name, in Windows-1252 where the path can be written in it. The sound settings
-// file is read in the locale's encoding or, when its bytes are not valid in that, in Windows-1252
-// (see FileText), and keeps a path's bytes as they were; so a path that a file carried over from
+// no file has that name, in Windows-1252 where the path can be written in it. A line of the sound
+// settings file that is neither UTF-8 nor in the locale's 8-bit set is read in Windows-1252 (see
+// FileText), and keeps its bytes as they were; so a path that a file carried over from
 // another system names in Windows-1252 finds its wave under those bytes. Where both names are
 // there, the locale's wins.
 QByteArray nameOnDisk(const QString& path)

@@ -33,9 +33,9 @@ public:
 
     // Starts playing the wave file at path, absolute or relative to the current folder, and
     // returns without waiting for it. A path that names no file in the locale's encoding is looked
-    // for in Windows-1252 too, the other encoding the sound settings file is read in. False when
-    // playback did not start: no such file, not a regular file (a named pipe or a device is opened
-    // without waiting and refused), not a wave SDL can decode, or no output device.
+    // for in Windows-1252 too, another encoding a line of the sound settings file is read in. False
+    // when playback did not start: no such file, not a regular file (a named pipe or a device is
+    // opened without waiting and refused), not a wave SDL can decode, or no output device.
     bool play(const QString& path);
 
     // How many times the player has read and decoded a file.

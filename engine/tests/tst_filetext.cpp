@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "engine/FileText.h"
+#include "testing/LocaleOfItsOwn.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <clocale>
+#include <cstdlib>
 
 using Kind = FileText::Encoding::Kind;
 
@@ -15,10 +20,13 @@ class tst_FileText : public QObject
     Q_OBJECT
 
 private slots:
+    void lines_data();
+    void lines();
     void decode_data();
     void decode();
     void encode_data();
     void encode();
+    void localeOfAnEightBitSet();
 };
 
 namespace {
@@ -27,8 +35,52 @@ const FileText::Encoding Utf8;
 const FileText::Encoding Windows1252{Kind::Windows1252, {}};
 const FileText::Encoding Latin9 = FileText::eightBit("ISO-8859-15");
 const FileText::Encoding Greek = FileText::eightBit("ISO-8859-7");
+const FileText::Encoding Latin1 = FileText::eightBit("ISO-8859-1");
 
 } // namespace
+
+void tst_FileText::lines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("lastEnded");
+
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << true;
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList{"a", "b"} << true;
+    QTest::newRow("CR") << QByteArray("a\rb\r") << QStringList{"a", "b"} << true;
+    QTest::newRow("CR CR LF, converted twice")
+        << QByteArray("a\r\r\nb\r\r\n") << QStringList{"a", "b"} << true;
+    QTest::newRow("CR CR CR LF, converted three times")
+        << QByteArray("a\r\r\r\nb") << QStringList{"a", "b"} << false;
+    QTest::newRow("an empty line between CR LF ends")
+        << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"} << true;
+    QTest::newRow("an empty line between CR CR LF ends")
+        << QByteArray("a\r\r\n\r\r\nb\r\r\n") << QStringList{"a", "", "b"} << true;
+    QTest::newRow("CR CR with no LF after them: two ends")
+        << QByteArray("a\r\rb") << QStringList{"a", "", "b"} << false;
+    QTest::newRow("LF CR LF: two ends")
+        << QByteArray("a\n\r\nb") << QStringList{"a", "", "b"} << false;
+    QTest::newRow("no end after the last line")
+        << QByteArray("a\r\nb") << QStringList{"a", "b"} << false;
+    QTest::newRow("empty") << QByteArray() << QStringList() << true;
+}
+
+void tst_FileText::lines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, lastEnded);
+    QStringList read;
+    bool ended = true;
+    qsizetype at = 0;
+    while (const std::optional<FileText::Line> line = FileText::nextLine(bytes, at)) {
+        read << QString::fromLatin1(line->bytes);
+        ended = line->ended;
+    }
+    QCOMPARE(read, lines);
+    QCOMPARE(ended, lastEnded);
+    QCOMPARE(at, bytes.size());
+}
 
 void tst_FileText::decode_data()
 {
@@ -49,8 +101,10 @@ void tst_FileText::decode_data()
         << Windows1252;
     QTest::newRow("an 8-bit locale")
         << Latin9 << QByteArray("Jos\xe9 \xa4") << u"Jos\u00e9 \u20ac"_qs << Latin9;
+    // A line that is valid UTF-8 was written in UTF-8, as by a game in another locale.
     QTest::newRow("UTF-8 in an 8-bit locale")
-        << Latin9 << QByteArray("Jos\xc3\xa9") << u"Jos\u00c3\u00a9"_qs << Latin9;
+        << Latin9 << QByteArray("Jos\xc3\xa9") << u"Jos\u00e9"_qs << Utf8;
+    QTest::newRow("ASCII in an 8-bit locale") << Latin9 << QByteArray("Jo") << u"Jo"_qs << Utf8;
     // 0xAE has no letter in ISO-8859-7.
     QTest::newRow("not valid in the 8-bit locale")
         << Greek << QByteArray("\xe1\xae") << u"\u00e1\u00ae"_qs << Windows1252;
@@ -65,32 +119,75 @@ void tst_FileText::decode()
     const FileText::Decoded decoded = FileText::decode(bytes, locale);
     QCOMPARE(decoded.text, text);
     QVERIFY(decoded.encoding == readIn);
-    QCOMPARE(FileText::encode(decoded.text, decoded.encoding), bytes);
+    QCOMPARE(FileText::encode(decoded.text, decoded.encoding, locale), bytes);
 }
 
 void tst_FileText::encode_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<FileText::Encoding>("encoding");
+    QTest::addColumn<FileText::Encoding>("locale");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("Windows-1252") << u"Zo\u00eb \u20ac"_qs << Windows1252
+    QTest::newRow("Windows-1252") << u"Zo\u00eb \u20ac"_qs << Windows1252 << Utf8
                                   << QByteArray("Zo\xeb \x80");
     QTest::newRow("a letter Windows-1252 lacks: UTF-8")
-        << u"Jos\u00e9 \u0141"_qs << Windows1252 << QByteArray("Jos\xc3\xa9 \xc5\x81");
+        << u"Jos\u00e9 \u0141"_qs << Windows1252 << Utf8 << QByteArray("Jos\xc3\xa9 \xc5\x81");
     QTest::newRow("Windows-1252 bytes that would read as UTF-8: UTF-8")
-        << u"\u00c3\u00a9"_qs << Windows1252 << QByteArray("\xc3\x83\xc2\xa9");
-    QTest::newRow("8-bit") << u"\u20ac\u00e9"_qs << Latin9 << QByteArray("\xa4\xe9");
+        << u"\u00c3\u00a9"_qs << Windows1252 << Utf8 << QByteArray("\xc3\x83\xc2\xa9");
+    QTest::newRow("8-bit") << u"\u20ac\u00e9"_qs << Latin9 << Latin9 << QByteArray("\xa4\xe9");
     QTest::newRow("a letter the 8-bit set lacks: UTF-8")
-        << u"\u00e9\u0416"_qs << Latin9 << QByteArray("\xc3\xa9\xd0\x96");
+        << u"\u00e9\u0416"_qs << Latin9 << Latin9 << QByteArray("\xc3\xa9\xd0\x96");
+    QTest::newRow("Latin-1 in a Latin-1 locale")
+        << u"M\u00fcller"_qs << Latin1 << Latin1 << QByteArray("M\xfcller");
+    QTest::newRow("a letter Latin-1 lacks in a Latin-1 locale: UTF-8")
+        << u"\u20acva"_qs << Latin1 << Latin1 << QByteArray("\xe2\x82\xacva");
+    QTest::newRow("Latin-1 bytes that would read as UTF-8: UTF-8")
+        << u"\u00c3\u00a9ric"_qs << Latin1 << Latin1 << QByteArray("\xc3\x83\xc2\xa9ric");
+    // In a Latin-1 locale 0x80 reads as the control character U+0080, not as the euro sign.
+    QTest::newRow("Windows-1252 bytes that read as other Latin-1 letters: UTF-8")
+        << u"\u20acva"_qs << Windows1252 << Latin1 << QByteArray("\xe2\x82\xacva");
+    QTest::newRow("Windows-1252 that reads the same in a Latin-1 locale")
+        << u"Jos\u00e9"_qs << Windows1252 << Latin1 << QByteArray("Jos\xe9");
 }
 
 void tst_FileText::encode()
 {
     QFETCH(QString, text);
     QFETCH(FileText::Encoding, encoding);
+    QFETCH(FileText::Encoding, locale);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(FileText::encode(text, encoding), bytes);
+    const QByteArray written = FileText::encode(text, encoding, locale);
+    QCOMPARE(written, bytes);
+    QCOMPARE(FileText::decode(written, locale).text, text);
+}
+
+// The locale's own answer: in a locale of an 8-bit character set, that set, which a line that is
+// not valid UTF-8 is read in.
+void tst_FileText::localeOfAnEightBitSet()
+{
+    const LocaleOfItsOwn built;
+    QVERIFY2(built.built(), qPrintable(built.error()));
+    const QByteArray previous = std::setlocale(LC_ALL, nullptr);
+    const QByteArray previousPath = qgetenv("LOCPATH");
+    qputenv("LOCPATH", QFile::encodeName(built.path()));
+    const bool set = std::setlocale(LC_ALL, LocaleOfItsOwn::Name.toLatin1().constData()) != nullptr;
+    const FileText::Encoding locale = FileText::localeEncoding();
+    const FileText::Decoded latin1 = FileText::decode("M\xfcller");
+    const FileText::Decoded utf8 = FileText::decode("\xe2\x82\xacva");
+    std::setlocale(LC_ALL, previous.constData());
+    if (previousPath.isNull())
+        qunsetenv("LOCPATH");
+    else
+        qputenv("LOCPATH", previousPath);
+
+    QVERIFY(set);
+    QCOMPARE(locale.kind, Kind::EightBit);
+    QCOMPARE(locale.codeset, QByteArray("ISO-8859-1"));
+    QCOMPARE(latin1.text, u"M\u00fcller"_qs);
+    QVERIFY(latin1.encoding == locale);
+    QCOMPARE(utf8.text, u"\u20acva"_qs);
+    QVERIFY(utf8.encoding == Utf8);
 }
 
 QTEST_GUILESS_MAIN(tst_FileText)

@@ -4,11 +4,14 @@
 #include "engine/DataFile.h"
 #include "fame/HallOfFame.h"
 #include "testing/FullDisk.h"
+#include "testing/LocaleOfItsOwn.h"
 #include "testing/TakenPermissions.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTest>
+
+#include <optional>
 
 using Field = GameDisplay::Field;
 
@@ -27,6 +30,8 @@ private slots:
     void foreignEntriesAreKept();
     void eightBitFile_data();
     void eightBitFile();
+    void eachLineKeepsItsEncoding_data();
+    void eachLineKeepsItsEncoding();
     void ratingSound_data();
     void ratingSound();
     void clearFame();
@@ -268,7 +273,7 @@ void tst_FameEntry::eightBitFile_data()
     QTest::newRow("a name Windows-1252 holds") << u"Zo\u00eb"_qs
                                                << jose +
                                                       R"("Zo)"
-                                                      "\xeb"
+                                                      "\xc3\xab"
                                                       R"(","Addition","1000")"
                                                       "\r\n" +
                                                       renee + rest.mid(freeLine.size());
@@ -277,14 +282,12 @@ void tst_FameEntry::eightBitFile_data()
         << QByteArray(jose +
                       "\"\xc5\x81ukasz\",\"Addition\",\"1000\""
                       "\r\n" +
-                      renee + rest.mid(freeLine.size()))
-               .replace("\xe9", "\xc3\xa9");
+                      renee + rest.mid(freeLine.size()));
 }
 
 // A Hall of Fame written in an 8-bit code page, as one carried over from another system: its
 // names show their letters, and every entry that the game does not change keeps its bytes; a new
-// name that the code page cannot hold puts the whole file in UTF-8, so that every name keeps its
-// letters.
+// name is written in the locale's encoding, UTF-8 here, which the next start reads it in.
 void tst_FameEntry::eightBitFile()
 {
     QFETCH(QString, name);
@@ -302,6 +305,99 @@ void tst_FameEntry::eightBitFile()
     QCOMPARE(game.state.fame[GameLength::Seconds60][1].name, name);
     fame.loadFame();
     QCOMPARE(game.state.fame[GameLength::Seconds60][2].name, u"Ren\u00e9e"_qs);
+}
+
+// The lines of a fixture with the 60-second table's line for rank given in the place of that rank,
+// the ranks below it one down and the tenth off the table, as an entry at that rank leaves them.
+static QByteArray withEntry(const char* fixture, int rank, const QByteArray& line)
+{
+    QList<QByteArray> lines =
+        readBytes(QStringLiteral(":/fixtures/") + QLatin1String(fixture)).split('\n');
+    if (lines.size() != 31)
+        qFatal("The fixture %s is missing", fixture);
+    lines.insert(rank - 1, line + '\r');
+    lines.removeAt(FameRanks);
+    return lines.join('\n');
+}
+
+void tst_FameEntry::eachLineKeepsItsEncoding_data()
+{
+    QTest::addColumn<bool>("latin1");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString free = QStringLiteral("None");
+    const auto latin1 = [&](const QString& name) {
+        return QStringList{u"Jos\u00e9"_qs, name, u"M\u00fcller"_qs} + QStringList(7, free);
+    };
+    QTest::newRow("ISO-8859-1: a name Latin-1 lacks in UTF-8, the others as they were")
+        << true << "latin-1.dat" << u"\u20acva"_qs
+        << withEntry("latin-1.dat", 2, "\"\xe2\x82\xacva\",\"Addition\",\"1000\"")
+        << latin1(u"\u20acva"_qs);
+    QTest::newRow("ISO-8859-1: a name Latin-1 holds in Latin-1")
+        << true << "latin-1.dat" << u"Zo\u00eb"_qs
+        << withEntry("latin-1.dat", 2, "\"Zo\xeb\",\"Addition\",\"1000\"")
+        << latin1(u"Zo\u00eb"_qs);
+    // Its Latin-1 bytes, 0xC3 0xA9, would read back as UTF-8's for "\u00e9".
+    QTest::newRow("ISO-8859-1: a name whose Latin-1 bytes are UTF-8 in UTF-8")
+        << true << "latin-1.dat" << u"\u00c3\u00a9ric"_qs
+        << withEntry("latin-1.dat", 2, "\"\xc3\x83\xc2\xa9ric\",\"Addition\",\"1000\"")
+        << latin1(u"\u00c3\u00a9ric"_qs);
+    QTest::newRow("C.UTF-8: the Latin-1 names as they were, a new name in UTF-8")
+        << false << "latin-1.dat" << u"Zo\u00eb"_qs
+        << withEntry("latin-1.dat", 2, "\"Zo\xc3\xab\",\"Addition\",\"1000\"")
+        << latin1(u"Zo\u00eb"_qs);
+
+    // Zo\u00eb's line is UTF-8, Jos\u00e9's at rank 10 Windows-1252; the entry at rank 8 puts him
+    // off the table.
+    const auto mixed = [&](const QString& name) {
+        return QStringList{u"Zo\u00eb"_qs, "Ann", "Bob", "Cy",  "Di",
+                           "Ed",           "Fay", name,  "Gus", "Hal"};
+    };
+    QTest::newRow("C.UTF-8: Jos\u00e9 off the end, Zo\u00eb as she was")
+        << false << "mixed.dat"
+        << "Ivy" << withEntry("mixed.dat", 8, "\"Ivy\",\"Addition\",\"1000\"") << mixed("Ivy");
+    QTest::newRow("ISO-8859-1: Jos\u00e9 off the end, Zo\u00eb as she was")
+        << true << "mixed.dat" << u"\u20acva"_qs
+        << withEntry("mixed.dat", 8, "\"\xe2\x82\xacva\",\"Addition\",\"1000\"")
+        << mixed(u"\u20acva"_qs);
+}
+
+// Two starts of the game in one locale, each a process of its own: the first enters a name into
+// a file whose lines are in different encodings, the second shows the names. Every line the game
+// did not change keeps its bytes, every name shows its letters, the new one as it was typed.
+void tst_FameEntry::eachLineKeepsItsEncoding()
+{
+    QFETCH(bool, latin1);
+    QFETCH(QString, fixture);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, written);
+    QFETCH(QStringList, shown);
+
+    std::optional<LocaleOfItsOwn> built;
+    if (latin1) {
+        built.emplace();
+        QVERIFY2(built->built(), qPrintable(built->error()));
+    }
+    const QString locale = latin1 ? LocaleOfItsOwn::Name : QStringLiteral("C.UTF-8");
+    const QString localePath = latin1 ? built->path() : QString();
+    QTemporaryDir folder;
+    QVERIFY(writeBytes(folder.filePath("fame.dat"),
+                       readBytes(QStringLiteral(":/fixtures/") + fixture)));
+
+    const ProcessRun entered = runInLocale(
+        QStringLiteral(FAME_IN_LOCALE), {folder.path(), "enter", name, "1000"}, locale, localePath);
+    QVERIFY2(entered.succeeded, entered.errors.constData());
+    QCOMPARE(linesOf(readBytes(folder.filePath("fame.dat"))), linesOf(written));
+
+    const ProcessRun next =
+        runInLocale(QStringLiteral(FAME_IN_LOCALE), {folder.path(), "show"}, locale, localePath);
+    QVERIFY2(next.succeeded, next.errors.constData());
+    const QStringList lines = QString::fromUtf8(next.output).split(u'\n');
+    QCOMPARE(lines.value(0), latin1 ? QStringLiteral("ISO-8859-1") : QStringLiteral("UTF-8"));
+    QCOMPARE(lines.mid(1, FameRanks), shown);
 }
 
 void tst_FameEntry::ratingSound_data()

@@ -19,6 +19,8 @@ private slots:
     void roundTripOfFullTables();
     void preparedFiles_data();
     void preparedFiles();
+    void eachLineInItsOwnEncoding_data();
+    void eachLineInItsOwnEncoding();
     void fileThatCannotBeRead_data();
     void fileThatCannotBeRead();
     void saveReplacesTheWholeFile();
@@ -153,6 +155,11 @@ void tst_FameFile::preparedFiles_data()
     QTest::newRow("blank lines")
         << QByteArray("\r\n\r\n\"Ann\",\"Addition\",\"5\"\r\n \t\n\n\"Bob\",\"Addition\",\"4\"")
         << QStringList{"60/1=Ann|Addition|5", "60/2=Bob|Addition|4"};
+    QTest::newRow("CR CR LF") << QByteArray(
+                                     "\"Ann\",\"Addition\",\"5\"\r\r\n\r\r\n\"Bob\",\"Addition\","
+                                     "\r\r\n\"Cy\",\"Division\",\"4\"\r\r\n")
+                              << QStringList{"60/1=Ann|Addition|5", "60/2=Bob|Addition|",
+                                             "60/3=Cy|Division|4"};
     QTest::newRow("CR only") << QByteArray(
                                     "\"Ann\",\"Addition\",\"5\"\r\"Bob\",\"Division\",\"4\"\r")
                              << QStringList{"60/1=Ann|Addition|5", "60/2=Bob|Division|4"};
@@ -183,6 +190,69 @@ void tst_FameFile::preparedFiles()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, places);
     QCOMPARE(FameFile::parse(bytes), tablesOf(places));
+}
+
+Q_DECLARE_METATYPE(FileText::Encoding)
+
+// Lines in different encodings, as games in different locales wrote them into one file: each name
+// shows its letters, each line is written back with its bytes, and a new entry is written in the
+// locale's encoding where that holds its letters and reads back as them, else in UTF-8.
+void tst_FameFile::eachLineInItsOwnEncoding_data()
+{
+    QTest::addColumn<FileText::Encoding>("locale");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QByteArray>("newLine");
+
+    const FileText::Encoding utf8;
+    const FileText::Encoding latin1 = FileText::eightBit("ISO-8859-1");
+    // Zo\u00eb in UTF-8, Jos\u00e9 in Latin-1 or Windows-1252, M\u00fcller cut off in the middle of
+    // a UTF-8 letter (0xC3 0xBC).
+    const QByteArray mixed("\"Zo\xc3\xab\",\"Addition\",\"9\"\r\n\"Jos\xe9\",\"Addition\",\"8\"\r\n"
+                           "\"M\xc3\",\"Addition\",\"7\"\r\n");
+    QTest::newRow("UTF-8 locale") << utf8 << mixed
+                                  << QStringList{u"Zo\u00eb"_qs, u"Jos\u00e9"_qs, u"M\u00c3"_qs}
+                                  << u"\u20acva"_qs << QByteArray("\"\xe2\x82\xacva\"");
+    QTest::newRow("Latin-1 locale")
+        << latin1 << mixed << QStringList{u"Zo\u00eb"_qs, u"Jos\u00e9"_qs, u"M\u00c3"_qs}
+        << u"\u20acva"_qs << QByteArray("\"\xe2\x82\xacva\"");
+    QTest::newRow("Latin-1 locale, a name Latin-1 holds")
+        << latin1 << mixed << QStringList{u"Zo\u00eb"_qs, u"Jos\u00e9"_qs, u"M\u00c3"_qs}
+        << u"M\u00fcller"_qs << QByteArray("\"M\xfcller\"");
+    // 0xAE has no letter in ISO-8859-7: that line is Windows-1252.
+    QTest::newRow("Greek locale")
+        << FileText::eightBit("ISO-8859-7")
+        << QByteArray("\"\xe1\xae\",\"Addition\",\"9\"\r\n\"\xe1\xe2\",\"Addition\",\"8\"\r\n")
+        << QStringList{u"\u00e1\u00ae"_qs, u"\u03b1\u03b2"_qs} << u"\u03b3"_qs
+        << QByteArray("\"\xe3\"");
+}
+
+void tst_FameFile::eachLineInItsOwnEncoding()
+{
+    QFETCH(FileText::Encoding, locale);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, names);
+    QFETCH(QString, newName);
+    QFETCH(QByteArray, newLine);
+
+    FameFile::Tables tables = FameFile::parse(bytes, locale);
+    FameTable& table = tables[GameLength::Seconds60];
+    QStringList read;
+    for (qsizetype rank = 0; rank < names.size(); ++rank)
+        read << table[rank].name;
+    QCOMPARE(read, names);
+    const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
+    const QByteArray rest = freeLine.repeated(30 - names.size());
+    QCOMPARE(linesOf(FameFile::format(tables, locale)), linesOf(bytes + rest));
+
+    // The new entry at rank 1 moves the others down, each with its encoding.
+    std::move_backward(table.begin(), table.end() - 1, table.end());
+    table[0] = {newName, "Addition", "10"};
+    const QByteArray written = FameFile::format(tables, locale);
+    QCOMPARE(linesOf(written),
+             linesOf(newLine + ",\"Addition\",\"10\"\r\n" + bytes + rest.mid(22)));
+    QCOMPARE(FameFile::parse(written, locale)[GameLength::Seconds60][0].name, newName);
 }
 
 void tst_FameFile::fileThatCannotBeRead_data()

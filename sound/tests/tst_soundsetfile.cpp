@@ -3,6 +3,7 @@
 #include "SoundSettingsPrinting.h"
 #include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
+#include "testing/LocaleOfItsOwn.h"
 #include "testing/NamedPipe.h"
 #include "testing/TakenPermissions.h"
 #include "testing/TestFiles.h"
@@ -26,6 +27,8 @@ private slots:
     void roundTripKeepsEveryByte();
     void eightBitFiles_data();
     void eightBitFiles();
+    void eachLineKeepsItsEncoding_data();
+    void eachLineKeepsItsEncoding();
     void loadFallsBackToTheDefaults_data();
     void loadFallsBackToTheDefaults();
     void saveReplacesTheFile();
@@ -72,6 +75,25 @@ void tst_SoundSetFile::read_data()
         << QByteArray("\r\n") << SoundSettings{"",           "/d/correct.wav", "/d/incorrect.wav",
                                                "/d/bad.wav", "/d/ok.wav",      "/d/perfect.wav"};
     QTest::newRow("empty") << QByteArray() << Defaults;
+
+    // CR LF line ends converted once more, as by a second conversion to CR LF, are CR CR LF: the
+    // CRs before an LF end the line with it. An LF after a line end is an empty line of its own.
+    const QByteArray crCrLf = readBytes(QStringLiteral(":/fixtures/cr-cr-lf.dat"));
+    if (crCrLf.isEmpty())
+        qFatal("The fixture cr-cr-lf.dat is missing");
+    QTest::newRow("CR CR LF") << crCrLf << SoundSettings{"On",
+                                                         "/sons/right.wav",
+                                                         "/sons/wrong.wav",
+                                                         "/sons/bad.wav",
+                                                         "/sons/ok.wav",
+                                                         "/sons/100.wav"};
+    const SoundSettings secondEmpty{"On", "", "i.wav", "b.wav", "o.wav", "p.wav"};
+    QTest::newRow("an empty line between CR LF ends")
+        << QByteArray("On\r\n\r\ni.wav\r\nb.wav\r\no.wav\r\np.wav\r\n") << secondEmpty;
+    QTest::newRow("an empty line between CR CR LF ends")
+        << QByteArray("On\r\r\n\r\r\ni.wav\r\r\nb.wav\r\r\no.wav\r\r\np.wav\r\r\n") << secondEmpty;
+    QTest::newRow("an empty line between LF ends")
+        << QByteArray("On\n\ni.wav\nb.wav\no.wav\np.wav\n") << secondEmpty;
 }
 
 void tst_SoundSetFile::read()
@@ -96,8 +118,8 @@ void tst_SoundSetFile::roundTripKeepsEveryByte()
 }
 
 // Bytes that are not valid UTF-8, as in a file from an 8-bit system (0xE9 is "\u00e9" in
-// Windows-1252), read as Windows-1252 and are written back as they were; a path with a letter
-// that Windows-1252 lacks puts the whole file in UTF-8, so that every path keeps its letters.
+// Windows-1252), read as Windows-1252 and are written back as they were; an edited path is written
+// in the locale's encoding, UTF-8, and the other lines keep their bytes.
 void tst_SoundSetFile::eightBitFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -111,12 +133,11 @@ void tst_SoundSetFile::eightBitFiles_data()
     QTest::newRow("unchanged") << file << correct << QString() << file;
     QTest::newRow("a new path Windows-1252 holds")
         << file << correct << u"/sons/d\u00e9j\u00e0 \u20ac.wav"_qs
-        << QByteArray(file).replace("bad.wav", "/sons/d\xe9j\xe0 \x80.wav");
-    QTest::newRow("a new path Windows-1252 lacks") << file << correct << u"/sons/\u017bak.wav"_qs
-                                                   << QByteArray(file)
-                                                          .replace("bad.wav", "/sons/\xc5\xbb"
-                                                                              "ak.wav")
-                                                          .replace("\xe9", "\xc3\xa9");
+        << QByteArray(file).replace("bad.wav", "/sons/d\xc3\xa9j\xc3\xa0 \xe2\x82\xac.wav");
+    QTest::newRow("a new path Windows-1252 lacks")
+        << file << correct << u"/sons/\u017bak.wav"_qs
+        << QByteArray(file).replace("bad.wav", "/sons/\xc5\xbb"
+                                               "ak.wav");
 }
 
 void tst_SoundSetFile::eightBitFiles()
@@ -125,13 +146,81 @@ void tst_SoundSetFile::eightBitFiles()
     QFETCH(QString, correct);
     QFETCH(QString, newBad);
     QFETCH(QByteArray, written);
-    FileText::Encoding encoding;
-    SoundSettings settings = SoundSetFile::parse(bytes, Defaults, &encoding);
-    QCOMPARE(settings.correctSound, correct);
-    QCOMPARE(encoding.kind, FileText::Encoding::Kind::Windows1252);
+    const FileText::Encoding utf8;
+    SoundSetFile::Contents read;
+    read.settings = SoundSetFile::parse(bytes, Defaults, &read.encodings, utf8);
+    QCOMPARE(read.settings.correctSound, correct);
+    QCOMPARE(read.encodings[1]->kind, FileText::Encoding::Kind::Windows1252);
+    QCOMPARE(read.encodings[3]->kind, FileText::Encoding::Kind::Utf8);
+    SoundSettings settings = read.settings;
     if (!newBad.isEmpty())
         settings.badSound = newBad;
-    QCOMPARE(SoundSetFile::format(settings, encoding), written);
+    QCOMPARE(SoundSetFile::format(settings, read, utf8), written);
+}
+
+void tst_SoundSetFile::eachLineKeepsItsEncoding_data()
+{
+    QTest::addColumn<bool>("latin1");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("written");
+
+    // Its second line, the path kept, holds 0xE9 for "\u00e9": Latin-1, and Windows-1252 in a
+    // UTF-8 locale.
+    const QByteArray file = readBytes(QStringLiteral(":/fixtures/eight-bit.dat"));
+    if (file.isEmpty())
+        qFatal("The fixture eight-bit.dat is missing");
+    const auto withBad = [&](const QByteArray& bad) {
+        return QByteArray(file).replace("bad.wav", bad);
+    };
+    QTest::newRow("ISO-8859-1: an edited path Latin-1 holds in Latin-1")
+        << true << "txtBad" << u"/sons/d\u00e9j\u00e0 vu.wav"_qs
+        << withBad("/sons/d\xe9j\xe0 vu.wav");
+    QTest::newRow("ISO-8859-1: an edited path Latin-1 lacks in UTF-8")
+        << true << "txtBad" << u"/sons/\u20ac.wav"_qs << withBad("/sons/\xe2\x82\xac.wav");
+    // Its Latin-1 bytes, 0xC3 0xA9, would read back as UTF-8's for "\u00e9".
+    QTest::newRow("ISO-8859-1: an edited path whose Latin-1 bytes are UTF-8 in UTF-8")
+        << true << "txtBad" << u"/sons/\u00c3\u00a9.wav"_qs
+        << withBad("/sons/\xc3\x83\xc2\xa9.wav");
+    QTest::newRow("C.UTF-8: an edited path in UTF-8")
+        << false << "txtBad" << u"/sons/d\u00e9j\u00e0.wav"_qs
+        << withBad("/sons/d\xc3\xa9j\xc3\xa0.wav");
+}
+
+// Two starts of the game in one locale, each a process of its own: the first edits a path in the
+// sound settings window and presses Done, the second reads the file. The path kept keeps its
+// bytes; the edited one is written in the locale's encoding when that holds it, else in UTF-8;
+// and both read back with their letters.
+void tst_SoundSetFile::eachLineKeepsItsEncoding()
+{
+    QFETCH(bool, latin1);
+    QFETCH(QString, box);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, written);
+
+    std::optional<LocaleOfItsOwn> built;
+    if (latin1) {
+        built.emplace();
+        QVERIFY2(built->built(), qPrintable(built->error()));
+    }
+    const QString locale = latin1 ? LocaleOfItsOwn::Name : QStringLiteral("C.UTF-8");
+    const QString localePath = latin1 ? built->path() : QString();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(SoundSetFile::FileName);
+    QVERIFY(writeBytes(file, readBytes(QStringLiteral(":/fixtures/eight-bit.dat"))));
+
+    const ProcessRun edited = runInLocale(QStringLiteral(SOUNDSET_IN_LOCALE),
+                                          {folder.path(), "edit", box, path}, locale, localePath);
+    QVERIFY2(edited.succeeded, edited.errors.constData());
+    QCOMPARE(linesOf(readBytes(file)), linesOf(written));
+
+    const ProcessRun next = runInLocale(QStringLiteral(SOUNDSET_IN_LOCALE), {folder.path(), "show"},
+                                        locale, localePath);
+    QVERIFY2(next.succeeded, next.errors.constData());
+    QCOMPARE(QString::fromUtf8(next.output).split(u'\n'),
+             QStringList({latin1 ? "ISO-8859-1" : "UTF-8", "On",
+                          u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs, "wrong.wav", path, "ok.wav",
+                          "100.wav", ""}));
 }
 
 void tst_SoundSetFile::loadFallsBackToTheDefaults_data()

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A locale of an 8-bit character set that a test builds for itself, so that it can start a game
+// in that locale without root and whatever locales the system has: "en_US.ISO-8859-1", compiled
+// by localedef into a folder of the test's own, which LOCPATH names to the processes it starts.
+class LocaleOfItsOwn
+{
+public:
+    static inline const QString Name = QStringLiteral("en_US.ISO-8859-1");
+
+    LocaleOfItsOwn()
+    {
+        if (!m_folder.isValid()) {
+            m_error = QStringLiteral("no temporary folder");
+            return;
+        }
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"),
+                        {QStringLiteral("-i"), QStringLiteral("en_US"), QStringLiteral("-f"),
+                         QStringLiteral("ISO-8859-1"), m_folder.filePath(Name)});
+        if (!localedef.waitForFinished(60000) || localedef.exitStatus() != QProcess::NormalExit ||
+            localedef.exitCode() != 0)
+            m_error = QStringLiteral("localedef failed: ") + localedef.errorString() + u' ' +
+                      QString::fromLocal8Bit(localedef.readAllStandardError());
+    }
+
+    bool built() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    // The folder LOCPATH names.
+    QString path() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_error;
+};
+
+// What a process run to its end left: whether it ended by itself with exit code 0, and its output.
+struct ProcessRun
+{
+    bool succeeded = false;
+    QByteArray output;
+    QByteArray errors;
+};
+
+// Runs program in the locale named by locale (LC_ALL), with locales looked up first in
+// localePath when it is given, and waits at most two minutes for its end; a process that takes
+// longer is killed, also when the test fails meanwhile (QProcess kills it when it goes).
+inline ProcessRun runInLocale(const QString& program, const QStringList& arguments,
+                              const QString& locale, const QString& localePath = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    if (!localePath.isEmpty())
+        environment.insert(QStringLiteral("LOCPATH"), localePath);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    ProcessRun run;
+    const bool ended = process.waitForFinished(120000);
+    run.output = process.readAllStandardOutput();
+    run.errors = process.readAllStandardError();
+    run.succeeded =
+        ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+    return run;
+}
