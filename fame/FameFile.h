@@ -32,7 +32,7 @@ QByteArray format(const Tables& tables,
 
 // The tables a file holds; free places when it is missing or cannot be read. A file that is there
 // but cannot be read (or is not a regular file) sets error (when given) to why; only a regular file
-// is read, and no more of it than DataFile::ReadLimit. The encoding it was read in goes to
+// is read, and one larger than DataFile::ReadLimit cannot be. The encoding it was read in goes to
 // encoding, when given.
 Tables load(const QString& path, QString* error = nullptr, FileText::Encoding* encoding = nullptr);
 
