@@ -62,18 +62,10 @@ void tst_SoundFaults::replacedFile()
     {
         QPointer<SoundSettingsWindow> window = new SoundSettingsWindow(game.state, game.platform);
         const SoundSettings defaults = GameSounds::defaults(GameSounds::folder());
-        const bool on =
-            replacement == Replacement::LargeOneLine || replacement == Replacement::LargeManyLines;
-        QCOMPARE(window->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->isChecked(), on);
-        const QString correct = window->findChild<QLineEdit*>(QStringLiteral("txtCorrect"))->text();
-        // A path far beyond any the system takes: the box shows as much of it as a line box
-        // holds, and stays quick to draw.
-        if (replacement == Replacement::LargeOneLine)
-            QVERIFY(!correct.isEmpty() && correct == QString(correct.size(), u'x'));
-        else if (replacement == Replacement::LargeManyLines)
-            QCOMPARE(correct, QStringLiteral("On"));
-        else
-            QCOMPARE(correct, defaults.correctSound);
+        // A file larger than the game ever writes cannot be read whole: none of it is read.
+        QVERIFY(!window->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->isChecked());
+        QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txtCorrect"))->text(),
+                 defaults.correctSound);
         window->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
         QTRY_VERIFY(window.isNull());
     }
