@@ -211,11 +211,12 @@ bool saveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
         return failed();
     }
     // The new file keeps the old one's owner and group as far as this user may give them, then its
-    // permissions, not those the creation mask leaves (a change of owner can clear set-id bits).
+    // permissions, not those the creation mask leaves; they are set last, as a change of owner
+    // and a write can each clear set-id bits.
     if (exists && fchown(file, status.st_uid, status.st_gid) != 0) {
         [[maybe_unused]] const int group = fchown(file, uid_t(-1), status.st_gid);
     }
-    bool done = (!exists || fchmod(file, status.st_mode & 07777) == 0) && writeAll(file, bytes) &&
+    bool done = writeAll(file, bytes) && (!exists || fchmod(file, status.st_mode & 07777) == 0) &&
                 fsync(file) == 0;
     if (!done)
         why = systemError(errno);

@@ -494,8 +494,8 @@ void tst_FameEntry::fileOfItsOwner_data()
     QTest::newRow("read-only, entry") << mode_t(0444) << mine << false << false;
     QTest::newRow("read-only, clear") << mode_t(0444) << mine << true << false;
     QTest::newRow("read-only for its owner only") << mode_t(0466) << mine << false << false;
-    QTest::newRow("another user's, writable, entry") << mode_t(0666) << 65534u << false << true;
-    QTest::newRow("another user's, writable, clear") << mode_t(0666) << 65534u << true << true;
+    QTest::newRow("nobody's, writable, entry") << mode_t(0666) << 65534u << false << true;
+    QTest::newRow("nobody's, writable, clear") << mode_t(0666) << 65534u << true << true;
 }
 
 // A file that a player or a teacher made read-only in a folder that may be written is left as it

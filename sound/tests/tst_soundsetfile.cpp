@@ -251,9 +251,8 @@ void tst_SoundSetFile::fileOfItsOwner_data()
     const uint mine = geteuid();
     QTest::newRow("read-only") << mode_t(0444) << mine << false;
     QTest::newRow("read-only for its owner only") << mode_t(0466) << mine << false;
-    QTest::newRow("another user's, writable") << mode_t(0666) << 65534u << true;
-    QTest::newRow("another user's, set-user-id and set-group-id")
-        << mode_t(06777) << 65534u << true;
+    QTest::newRow("nobody's, writable") << mode_t(0666) << 65534u << true;
+    QTest::newRow("nobody's, set-user-id and set-group-id") << mode_t(06777) << 65534u << true;
 }
 
 // A file that a player made read-only in a folder that may be written is left as it was; a file
