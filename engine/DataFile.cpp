@@ -33,6 +33,14 @@ QByteArray folderOf(const QByteArray& path)
     return path.left(slash);
 }
 
+// Why a file over the bound is not read: only part of it could be, and a save of that part would
+// lose the rest.
+QString tooLarge()
+{
+    return QStringLiteral("it is larger than %1 MiB, more than the game ever writes")
+        .arg(ReadLimit / (1024 * 1024));
+}
+
 } // namespace
 
 Contents contentsOf(const QString& path)
@@ -64,18 +72,18 @@ Contents contentsOf(const QString& path)
     } else if (!S_ISREG(status.st_mode)) {
         contents.error = S_ISDIR(status.st_mode) ? systemError(EISDIR)
                                                  : QStringLiteral("it is not a regular file");
+    } else if (status.st_size > ReadLimit) {
+        contents.error = tooLarge();
     } else {
         fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
-        const qsizetype size = qBound<qsizetype>(0, qsizetype(status.st_size), ReadLimit);
+        // One byte past the bound is read, so that a file that grew since it was looked at is
+        // seen to be too large as well.
+        const qsizetype size = qBound<qsizetype>(0, qsizetype(status.st_size), ReadLimit + 1);
         contents.bytes.resize(size);
         qsizetype got = 0;
-        for (;;) {
-            if (got == contents.bytes.size()) {
-                // A file that grew since it was looked at is read up to the bound.
-                if (got >= ReadLimit)
-                    break;
-                contents.bytes.resize(qMin(ReadLimit, got + 65536));
-            }
+        while (got <= ReadLimit) {
+            if (got == contents.bytes.size())
+                contents.bytes.resize(qMin(ReadLimit + 1, got + 65536));
             const ssize_t part =
                 read(file, contents.bytes.data() + got, std::size_t(contents.bytes.size() - got));
             if (part < 0 && errno == EINTR)
@@ -88,6 +96,8 @@ Contents contentsOf(const QString& path)
                 break;
             got += part;
         }
+        if (got > ReadLimit)
+            contents.error = tooLarge();
         contents.bytes.resize(got);
         if (!contents.error.isEmpty())
             contents.bytes.clear();

@@ -13,8 +13,8 @@ namespace DataFile {
 
 // The most that is read of a data file. The largest file the game writes is the Hall of Fame
 // with 30 names of 32,767 letters each (the longest text a name prompt takes) at up to three
-// bytes a letter: under 3 MB. A file larger than this bound was not written by the game, and
-// what lies beyond it is never needed.
+// bytes a letter: under 3 MB. A file larger than this bound was not written by the game: it reads
+// as a file that cannot be read, so that no save replaces it with the part that was read.
 inline constexpr qsizetype ReadLimit = 4 * 1024 * 1024;
 
 struct Contents
@@ -26,7 +26,8 @@ struct Contents
     QString error;
 };
 
-// The first ReadLimit bytes of the regular file at path. Only a regular file is read: a folder,
+// The bytes of the regular file at path, at most ReadLimit of them: a larger file reads as a file
+// that cannot be read. Only a regular file is read: a folder,
 // a named pipe or a device in its place reads as a file that cannot be read, and is opened
 // without waiting, so that a pipe without a writer cannot stop the game.
 Contents contentsOf(const QString& path);

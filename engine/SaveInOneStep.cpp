@@ -2,6 +2,8 @@
 
 #include "SaveInOneStep.h"
 
+#include "DataFile.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -18,43 +20,28 @@
 namespace {
 
 constexpr qsizetype TemporaryLetters = 6;
+// What a temporary file's name holds between the file's name and the random letters: no person
+// names a copy so, and it says which program left it behind.
+constexpr char TemporaryMark[] = ".zorbel2-save-";
 
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool isCapital(char c)
+bool isLetterOrDigit(char c)
 {
-    return c >= 'A' && c <= 'Z';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-bool isSmall(char c)
+// Whether this process may not write the file: one that a player or a teacher made read-only is
+// meant to stay as it is. access() lets root write any file, so for root a file without a write
+// bit counts as read-only.
+bool mayNotWrite(const QByteArray& path, const struct stat& status)
 {
-    return c >= 'a' && c <= 'z';
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isTemporarySuffix(QByteArrayView letters)
-{
-    if (letters.size() != TemporaryLetters)
-        return false;
-    bool capital = false;
-    bool small = false;
-    for (char c : letters) {
-        if (!isCapital(c) && !isSmall(c) && !isDigit(c))
-            return false;
-        capital = capital || isCapital(c);
-        small = small || isSmall(c);
-    }
-    const bool capitalisedWord =
-        isCapital(letters[0]) &&
-        std::all_of(letters.begin() + 1, letters.end(), [](char c) { return isSmall(c); });
-    return capital && small && !capitalisedWord;
+    if (geteuid() == 0 && (status.st_mode & 0222) == 0)
+        return true;
+    return faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
 struct PathParts
@@ -85,9 +72,9 @@ bool writeAll(int file, const QByteArray& bytes, off_t at = 0)
 }
 
 // Removes the temporary files that saves of this file left behind: the game's own, by their
-// names, regular files of this user and no others, and only those older than a minute, so that a
-// save that another game is making at this moment (one without the folder's lock) is never
-// touched: a save takes milliseconds.
+// names, regular files of this user (a link is not followed) and no others, and only those older
+// than a minute, so that a save that another game is making at this moment (one without the
+// folder's lock) is never touched: a save takes milliseconds.
 void removeLeftovers(const PathParts& parts)
 {
     constexpr time_t LeftoverAge = 60;
@@ -117,11 +104,9 @@ int createTemporary(const PathParts& parts, mode_t mode, QByteArray& temporary)
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QByteArray suffix(TemporaryLetters, Qt::Uninitialized);
-        do {
-            for (char& c : suffix)
-                c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
-        } while (!isTemporarySuffix(suffix));
-        temporary = parts.folder + parts.name + '.' + suffix;
+        for (char& c : suffix)
+            c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+        temporary = parts.folder + '.' + parts.name + TemporaryMark + suffix;
         const int file = open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (file >= 0 || errno != EEXIST)
             return file;
@@ -171,9 +156,9 @@ bool rewriteInPlace(const QByteArray& path, const QByteArray& bytes, QString& wh
 
 bool isTemporaryFileOf(const QByteArray& name, const QByteArray& base)
 {
-    return name.size() == base.size() + 1 + TemporaryLetters && name.startsWith(base) &&
-           name[base.size()] == '.' &&
-           isTemporarySuffix(QByteArrayView(name).sliced(base.size() + 1));
+    const QByteArray start = '.' + base + TemporaryMark;
+    return name.size() == start.size() + TemporaryLetters && name.startsWith(start) &&
+           std::all_of(name.begin() + start.size(), name.end(), isLetterOrDigit);
 }
 
 bool saveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
@@ -196,6 +181,12 @@ bool saveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
             *error = why;
         return false;
     };
+    // The game never writes a file that it would not read back whole.
+    if (bytes.size() > DataFile::ReadLimit) {
+        why = QStringLiteral("it would be larger than %1 MiB, more than the game reads")
+                  .arg(DataFile::ReadLimit / (1024 * 1024));
+        return failed();
+    }
 
     struct stat status
     {};
@@ -203,6 +194,10 @@ bool saveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
     if (exists && !S_ISREG(status.st_mode)) {
         why = S_ISDIR(status.st_mode) ? systemError(EISDIR)
                                       : QStringLiteral("it is not a regular file");
+        return failed();
+    }
+    if (exists && mayNotWrite(native, status)) {
+        why = systemError(EACCES);
         return failed();
     }
 
@@ -215,8 +210,13 @@ bool saveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
             return true;
         return failed();
     }
-    // The old file's permissions, not those the creation mask leaves.
-    bool done = (!exists || fchmod(file, status.st_mode & 07777) == 0) && writeAll(file, bytes) &&
+    // The new file keeps the old one's owner and group as far as this user may give them, then its
+    // permissions, not those the creation mask leaves; they are set last, as a change of owner
+    // and a write can each clear set-id bits.
+    if (exists && fchown(file, status.st_uid, status.st_gid) != 0) {
+        [[maybe_unused]] const int group = fchown(file, uid_t(-1), status.st_gid);
+    }
+    bool done = writeAll(file, bytes) && (!exists || fchmod(file, status.st_mode & 07777) == 0) &&
                 fsync(file) == 0;
     if (!done)
         why = systemError(errno);

@@ -35,7 +35,7 @@ QByteArray format(const Tables& tables,
 
 // The tables a file holds; free places when it is missing or cannot be read. A file that is there
 // but cannot be read (or is not a regular file) sets error (when given) to why; only a regular file
-// is read, and no more of it than DataFile::ReadLimit.
+// is read, and one larger than DataFile::ReadLimit cannot be.
 Tables load(const QString& path, QString* error = nullptr);
 
 // Replaces the file's contents with the tables in one step, so that the file holds either its old

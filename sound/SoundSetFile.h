@@ -45,8 +45,8 @@ QByteArray format(const SoundSettings& settings, const Contents& read = {},
 
 // The settings in the file at path; the defaults when it is missing or cannot be read. A file that
 // is there but cannot be read (or is not a regular file) sets error (when given) to why; only a
-// regular file is read, and no more of it than DataFile::ReadLimit. The encoding of each line goes
-// to encodings, when given.
+// regular file is read, and one larger than DataFile::ReadLimit cannot be. The encoding of each
+// line goes to encodings, when given.
 SoundSettings load(const QString& path, const SoundSettings& defaults, QString* error = nullptr,
                    LineEncodings* encodings = nullptr);
 

@@ -35,16 +35,19 @@ void tst_DataFile::read_data()
     QTest::newRow("nothing") << "" << qsizetype(0) << false << true;
     QTest::newRow("a small file") << "file" << qsizetype(660) << true << true;
     QTest::newRow("an empty file") << "file" << qsizetype(0) << true << true;
-    QTest::newRow("a file at the bound") << "file" << DataFile::ReadLimit << true << true;
-    QTest::newRow("a file past the bound") << "file" << DataFile::ReadLimit + 4097 << true << true;
+    // The bound, 4 MiB: a file of that size is read whole, a larger one not at all, so that no
+    // save replaces it with the part that was read.
+    QTest::newRow("a file of 4 MiB") << "file" << qsizetype(4194304) << true << true;
+    QTest::newRow("a file of 4 MiB and a byte") << "file" << qsizetype(4194305) << true << false;
+    QTest::newRow("a file of 5 MB") << "file" << qsizetype(5000000) << true << false;
     QTest::newRow("a folder") << "folder" << qsizetype(0) << true << false;
     QTest::newRow("a named pipe") << "pipe" << qsizetype(0) << true << false;
     QTest::newRow("a link to /dev/zero") << "zero" << qsizetype(0) << true << false;
     QTest::newRow("a link to nothing") << "dangling" << qsizetype(0) << false << true;
 }
 
-// Only a regular file is read, and no more of it than the bound; anything else is not read, and
-// says so.
+// Only a regular file is read, and only when it is within the bound; anything else is not read,
+// and says so.
 void tst_DataFile::read()
 {
     QFETCH(QString, inItsPlace);
@@ -74,7 +77,7 @@ void tst_DataFile::read()
 
     QCOMPARE(contents.exists, exists);
     QVERIFY2(contents.error.isEmpty() == readable, qPrintable(contents.error));
-    QCOMPARE(contents.bytes, bytes.left(DataFile::ReadLimit));
+    QVERIFY(contents.bytes == (readable ? bytes : QByteArray()));
 }
 
 // The lock of a game that is killed while it holds it is let go at once.

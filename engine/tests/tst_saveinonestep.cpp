@@ -2,6 +2,7 @@
 
 #include "engine/SaveInOneStep.h"
 #include "testing/FullDisk.h"
+#include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,24 @@
 #include <QTest>
 
 #include <ctime>
+#include <fcntl.h>
 #include <optional>
-#include <utime.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// What stands at a name of a leftover's form.
+enum class Leftover
+{
+    OldFile,
+    YoungFile,
+    OtherUsersFile,
+    Link,
+    Folder,
+};
+Q_DECLARE_METATYPE(Leftover)
+
+// The user that a file of another user belongs to: nobody.
+constexpr uid_t Nobody = 65534;
 
 class tst_SaveInOneStep : public QObject
 {
@@ -20,6 +37,8 @@ class tst_SaveInOneStep : public QObject
 private slots:
     void save_data();
     void save();
+    void noMoreThanIsReadBack_data();
+    void noMoreThanIsReadBack();
     void leftoversOfEarlierSaves_data();
     void leftoversOfEarlierSaves();
 };
@@ -75,60 +94,170 @@ void tst_SaveInOneStep::save()
     QCOMPARE(left, (saved || !before.isEmpty()) ? QStringList{"table.dat"} : QStringList{});
 }
 
+void tst_SaveInOneStep::noMoreThanIsReadBack_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("saved");
+    // 4 MiB, as the game reads a file whole.
+    QTest::newRow("4 MiB") << qsizetype(4194304) << true;
+    QTest::newRow("4 MiB and a byte") << qsizetype(4194305) << false;
+    QTest::newRow("5 MB") << qsizetype(5000000) << false;
+}
+
+// The game never writes a file that it would not read back whole: such a save fails, says why,
+// and leaves the old file.
+void tst_SaveInOneStep::noMoreThanIsReadBack()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(bool, saved);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("fame.dat"));
+    const QByteArray before("\"Ann\",\"Addition\",\"800\"\r\n");
+    QVERIFY(writeBytes(path, before));
+    const QByteArray bytes(size, 'x');
+
+    QString error;
+    QCOMPARE(saveInOneStep(path, bytes, &error), saved);
+
+    QCOMPARE(error.isEmpty(), saved);
+    if (!saved)
+        qInfo("Not saved: %s", qPrintable(error));
+    QVERIFY(readBytes(path) == (saved ? bytes : before));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
+}
+
 void tst_SaveInOneStep::leftoversOfEarlierSaves_data()
 {
+    QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("folder");
-    QTest::addColumn<bool>("old");
+    QTest::addColumn<Leftover>("kind");
     QTest::addColumn<bool>("removed");
-    // Names that this game's saves and the ones before them gave their temporary files.
-    QTest::newRow("a leftover") << "table.dat.aB3xYz" << false << true << true;
-    QTest::newRow("letters only") << "table.dat.QwErTy" << false << true << true;
-    QTest::newRow("a leftover of a save under way")
-        << "table.dat.aB3xYz" << false << false << false;
+    const QString fame = QStringLiteral("fame.dat");
+    const QString own = QStringLiteral(".fame.dat.zorbel2-save-Q7fK2a");
+    // The game's own leftovers, of any six letters and digits.
+    QTest::newRow("the game's own") << fame << own << Leftover::OldFile << true;
+    QTest::newRow("the game's own, small letters")
+        << fame << ".fame.dat.zorbel2-save-abcdef" << Leftover::OldFile << true;
+    QTest::newRow("the game's own, digits")
+        << fame << ".fame.dat.zorbel2-save-012345" << Leftover::OldFile << true;
+    QTest::newRow("the game's own of soundset.dat")
+        << "soundset.dat"
+        << ".soundset.dat.zorbel2-save-Q7fK2a" << Leftover::OldFile << true;
     // Names that people give their own copies.
-    QTest::newRow("small letters") << "table.dat.backup" << false << true << false;
-    QTest::newRow("a capitalised word") << "table.dat.Before" << false << true << false;
-    QTest::newRow("capitals") << "table.dat.COPY01" << false << true << false;
-    QTest::newRow("digits") << "table.dat.202401" << false << true << false;
-    QTest::newRow("seven letters") << "table.dat.aB3xYzQ" << false << true << false;
-    QTest::newRow("another file's") << "other.dat.aB3xYz" << false << true << false;
-    QTest::newRow("a folder") << "table.dat.aB3xYz" << true << true << false;
+    for (const char* name :
+         {"fame.dat.Copy01", "fame.dat.OldOne", "fame.dat.Save02", "fame.dat.Week12",
+          "fame.dat.2024Ab", "fame.dat.v2Best", "fame.dat.ABCDEF", "fame.dat.bACKUP",
+          "fame.dat.backup", "fame.dat.Before", "fame.dat.202401"})
+        QTest::newRow(name) << fame << name << Leftover::OldFile << false;
+    QTest::newRow("soundset.dat.OldOne") << "soundset.dat"
+                                         << "soundset.dat.OldOne" << Leftover::OldFile << false;
+    // Leftovers of older versions of the game: a few bytes that are not worth a player's backup.
+    QTest::newRow("an older version's leftover")
+        << fame << "fame.dat.aB3xYz" << Leftover::OldFile << false;
+    QTest::newRow("an older version's leftover, letters only")
+        << fame << "fame.dat.QwErTy" << Leftover::OldFile << false;
+    // Names near the game's own.
+    QTest::newRow("five letters") << fame << ".fame.dat.zorbel2-save-Q7fK2" << Leftover::OldFile
+                                  << false;
+    QTest::newRow("seven letters")
+        << fame << ".fame.dat.zorbel2-save-Q7fK2ab" << Leftover::OldFile << false;
+    QTest::newRow("not a letter") << fame << ".fame.dat.zorbel2-save-Q7fK2_" << Leftover::OldFile
+                                  << false;
+    QTest::newRow("another mark") << fame << ".fame.dat.zorbel1-save-Q7fK2a" << Leftover::OldFile
+                                  << false;
+    QTest::newRow("another file's")
+        << fame << ".other.dat.zorbel2-save-Q7fK2a" << Leftover::OldFile << false;
+    QTest::newRow("soundset.dat's, on saving fame.dat")
+        << fame << ".soundset.dat.zorbel2-save-Q7fK2a" << Leftover::OldFile << false;
+    QTest::newRow("no leading full stop")
+        << fame << "fame.dat.zorbel2-save-Q7fK2a" << Leftover::OldFile << false;
+    QTest::newRow("a letter after it")
+        << fame << ".fame.dat.zorbel2-save-Q7fK2a~" << Leftover::OldFile << false;
+    // The game's own names on what is not the game's own leftover.
+    QTest::newRow("a link to a player's file") << fame << own << Leftover::Link << false;
+    QTest::newRow("a folder") << fame << own << Leftover::Folder << false;
+    QTest::newRow("another user's file") << fame << own << Leftover::OtherUsersFile << false;
+    QTest::newRow("a save under way") << fame << own << Leftover::YoungFile << false;
 }
 
 // A kill between the two steps of a save leaves the temporary file behind; the next save clears
-// such files of the game's own, and no other file.
+// such files of the game's own, two hours old, and leaves every other file as it was.
 void tst_SaveInOneStep::leftoversOfEarlierSaves()
 {
+    QFETCH(QString, saved);
     QFETCH(QString, name);
-    QFETCH(bool, folder);
-    QFETCH(bool, old);
+    QFETCH(Leftover, kind);
     QFETCH(bool, removed);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("table.dat"));
+    const QString path = dir.filePath(saved);
     const QString leftover = dir.filePath(name);
-    if (folder) {
-        QVERIFY(QDir().mkdir(leftover));
-    } else {
-        QFile file(leftover);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old lines\r\n") > 0);
+    // A player's own file, which the link names.
+    const QString players = dir.filePath(QStringLiteral("my-scores.dat"));
+    const QByteArray bytes = "what " + name.toUtf8() + " holds\r\n";
+    switch (kind) {
+    case Leftover::OldFile:
+    case Leftover::YoungFile:
+    case Leftover::OtherUsersFile:
+        QVERIFY(writeBytes(leftover, bytes));
+        break;
+    case Leftover::Link:
+        QVERIFY(writeBytes(players, bytes));
+        QVERIFY(QFile::link(players, leftover));
+        break;
+    case Leftover::Folder:
+        QVERIFY(QDir().mkpath(leftover + QStringLiteral("/inside")));
+        break;
     }
-    if (old) {
-        const utimbuf anHourAgo{time(nullptr) - 3600, time(nullptr) - 3600};
-        QCOMPARE(utime(QFile::encodeName(leftover).constData(), &anHourAgo), 0);
+    if (kind == Leftover::OtherUsersFile) {
+        if (geteuid() != 0)
+            QSKIP("Only root can make a file of another user");
+        QCOMPARE(lchown(QFile::encodeName(leftover).constData(), Nobody, Nobody), 0);
     }
+    QStringList made{leftover};
+    if (kind == Leftover::Link)
+        made << players;
+    if (kind != Leftover::YoungFile) {
+        const timespec twoHoursAgo[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+        for (const QString& file : made)
+            QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(file).constData(), twoHoursAgo,
+                               AT_SYMLINK_NOFOLLOW),
+                     0);
+    }
+    const QStringList before =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
     QString error;
     QVERIFY2(saveInOneStep(path, "new lines\r\n", &error), qPrintable(error));
 
-    QCOMPARE(QFileInfo::exists(leftover), !removed);
-    QStringList expected{QStringLiteral("table.dat")};
-    if (!removed)
-        expected << name;
+    QCOMPARE(readBytes(path), QByteArray("new lines\r\n"));
+    QStringList expected = before;
+    if (removed)
+        expected.removeOne(name);
+    expected << saved;
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              expected);
+    if (removed)
+        return;
+    const QFileInfo left(leftover);
+    switch (kind) {
+    case Leftover::OldFile:
+    case Leftover::YoungFile:
+    case Leftover::OtherUsersFile:
+        QVERIFY(left.isFile() && !left.isSymLink());
+        QCOMPARE(readBytes(leftover), bytes);
+        break;
+    case Leftover::Link:
+        QCOMPARE(left.symLinkTarget(), players);
+        QCOMPARE(readBytes(players), bytes);
+        break;
+    case Leftover::Folder:
+        QVERIFY(left.isDir() && QFileInfo(leftover + QStringLiteral("/inside")).isDir());
+        break;
+    }
+    if (kind == Leftover::OtherUsersFile)
+        QCOMPARE(left.ownerId(), uint(Nobody));
 }
 
 QTEST_GUILESS_MAIN(tst_SaveInOneStep)

@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Field = GameDisplay::Field;
 
@@ -40,6 +42,10 @@ private slots:
     void readOnlyFolder_data();
     void readOnlyFolder();
     void unreadableFileIsLeftAsItWas();
+    void fileOfItsOwner_data();
+    void fileOfItsOwner();
+    void fileNearTheReadBound_data();
+    void fileNearTheReadBound();
 };
 
 static const QString Prompt = QStringLiteral("Congradulations! You made it to the Hall of Fame! "
@@ -571,6 +577,153 @@ void tst_FameEntry::unreadableFileIsLeftAsItWas()
     QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
              qPrintable(game.platform.messages[0]));
     QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(before)));
+}
+
+void tst_FameEntry::fileOfItsOwner_data()
+{
+    QTest::addColumn<mode_t>("mode");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<bool>("saved");
+    const uint mine = geteuid();
+    QTest::newRow("read-only, entry") << mode_t(0444) << mine << false << false;
+    QTest::newRow("read-only, clear") << mode_t(0444) << mine << true << false;
+    QTest::newRow("read-only for its owner only") << mode_t(0466) << mine << false << false;
+    QTest::newRow("nobody's, writable, entry") << mode_t(0666) << 65534u << false << true;
+    QTest::newRow("nobody's, writable, clear") << mode_t(0666) << 65534u << true << true;
+}
+
+// A file that a player or a teacher made read-only in a folder that may be written is left as it
+// was, and the player is told; a file that may be written keeps its owner, group and permissions.
+void tst_FameEntry::fileOfItsOwner()
+{
+    QFETCH(mode_t, mode);
+    QFETCH(uint, owner);
+    QFETCH(bool, clear);
+    QFETCH(bool, saved);
+
+    FameFixture game;
+    const FameFile::Tables before = neighbours();
+    QVERIFY(game.writeFame(before));
+    const QByteArray file = QByteArrayLiteral("fame.dat");
+    if (owner != geteuid()) {
+        if (geteuid() != 0)
+            QSKIP("Only root can make a file of another user");
+        QCOMPARE(chown(file.constData(), owner, owner), 0);
+    }
+    QCOMPARE(chmod(file.constData(), mode), 0);
+    struct stat was
+    {};
+    QCOMPARE(stat(file.constData(), &was), 0);
+    // Held to the permission bits as any user is, also as root.
+    const Unprivileged asAnyUser;
+    game.ranOut(60, "+", " 80%", "800", "Ann");
+    HallOfFame fame(game.drill);
+    if (clear)
+        fame.clearFame();
+    else
+        fame.addToFame();
+
+    FameFile::Tables tables = before;
+    if (clear) {
+        tables = {};
+    } else {
+        tables[GameLength::Seconds60][1] = tables[GameLength::Seconds60][0];
+        tables[GameLength::Seconds60][0] = {"Ann", "Addition", "800"};
+        QCOMPARE(game.tables(), tables);
+    }
+    if (saved) {
+        QCOMPARE(game.platform.messages, QStringList());
+        QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(tables)));
+    } else {
+        QCOMPARE(game.platform.messages,
+                 QStringList{"The Hall of Fame could not be saved: Permission denied. The file "
+                             "fame.dat is left as it was."});
+        QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(before)));
+    }
+    struct stat is
+    {};
+    QCOMPARE(stat(file.constData(), &is), 0);
+    QCOMPARE(is.st_mode, was.st_mode);
+    QCOMPARE(is.st_uid, was.st_uid);
+    QCOMPARE(is.st_gid, was.st_gid);
+    QCOMPARE(is.st_ino == was.st_ino, !saved);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
+}
+
+// Tables of 30 long names whose file has exactly size bytes: every name is "x" letters, but for
+// the last place of the 60-second table, whose name is last.
+static QByteArray fameFileOfSize(qsizetype size, const QString& last)
+{
+    FameFile::Tables tables;
+    for (FameTable& table : tables)
+        for (int rank = 0; rank < FameRanks; ++rank)
+            table[rank] = {QStringLiteral("x"), QStringLiteral("Addition"),
+                           QString::number(1000 - 10 * rank)};
+    FameEntry& pushedOut = tables[GameLength::Seconds60][FameRanks - 1];
+    pushedOut.name = last;
+    const qsizetype room = size - FameFile::format(tables).size();
+    const qsizetype others = 3 * FameRanks - 1;
+    bool first = true;
+    for (FameTable& table : tables) {
+        for (FameEntry& entry : table) {
+            if (&entry == &pushedOut)
+                continue;
+            entry.name += QString(room / others + (first ? room % others : 0), u'x');
+            first = false;
+        }
+    }
+    return FameFile::format(tables);
+}
+
+void tst_FameEntry::fileNearTheReadBound_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<QString>("pushedOut");
+    QTest::addColumn<bool>("saved");
+    // The bound is 4 MiB: a file of that size is read whole, and saved again when the new file
+    // is no larger; a new file of more than that is never written, and a larger file never read.
+    QTest::newRow("4 MiB, the entry's file is smaller")
+        << qsizetype(4194304) << QStringLiteral("Tenth of the table") << true;
+    QTest::newRow("4 MiB, the entry's file is larger")
+        << qsizetype(4194304) << QStringLiteral("T") << false;
+    QTest::newRow("4 MiB and a byte") << qsizetype(4194305) << QStringLiteral("T") << false;
+    QTest::newRow("4 MiB and 40 bytes") << qsizetype(4194344) << QStringLiteral("T") << false;
+}
+
+// A file over the bound reads as a file that cannot be read, and a save that would write one
+// fails: either way the player is told, and the file is left as it was, byte for byte.
+void tst_FameEntry::fileNearTheReadBound()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(QString, pushedOut);
+    QFETCH(bool, saved);
+
+    FameFixture game;
+    const QByteArray before = fameFileOfSize(size, pushedOut);
+    QCOMPARE(before.size(), size);
+    QVERIFY(writeBytes(QStringLiteral("fame.dat"), before));
+    game.ranOut(60, "+", " 80%", "995", "Ann");
+    HallOfFame(game.drill).addToFame();
+
+    const QByteArray after = game.fameBytes();
+    if (saved) {
+        QCOMPARE(game.platform.messages, QStringList());
+        // Every place was read: all but the one pushed out are saved again.
+        FameFile::Tables tables = FameFile::parse(before);
+        FameTable& sixty = tables[GameLength::Seconds60];
+        std::move_backward(sixty.begin() + 1, sixty.end() - 1, sixty.end());
+        sixty[1] = {"Ann", "Addition", "995"};
+        QVERIFY(FameFile::parse(after) == tables);
+        QVERIFY(after.size() < size);
+        return;
+    }
+    QCOMPARE(game.platform.messages.size(), 1);
+    QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: it ") &&
+                 game.platform.messages[0].contains("larger than 4 MiB"),
+             qPrintable(game.platform.messages[0]));
+    QVERIFY(after == before);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
 
 QTEST_GUILESS_MAIN(tst_FameEntry)

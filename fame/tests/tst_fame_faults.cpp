@@ -58,12 +58,10 @@ void tst_FameFaults::replacedFile()
     QElapsedTimer took;
     took.start();
     game.fame.loadFame();
-    const FameEntry seen = replacement == Replacement::LargeManyLines
-                               ? FameEntry{"Ed", "Addition", "300"}
-                               : FameEntry::freePlace();
+    // A file larger than the game ever writes cannot be read whole: none of it is read.
     for (const FameTable& table : game.state.fame)
         for (const FameEntry& entry : table)
-            QCOMPARE(entry, seen);
+            QCOMPARE(entry, FameEntry::freePlace());
     game.playTimedGame(QStringLiteral("Ann"));
     qInfo("Read and saved again in %lld ms", took.elapsed());
     replaced.unreadable.reset();
@@ -72,18 +70,15 @@ void tst_FameFaults::replacedFile()
         replaced.checkStillStands(replacement, file, game.platform.messages);
         return;
     }
-    const QByteArray after = readBytes(file);
-    // Entries the game could not read stay where they are.
-    if (replacement == Replacement::Unreadable) {
-        QCOMPARE(game.platform.messages.size(), 1);
-        QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
+    // The rest are files the game could not read, or not whole: the entries it could not read
+    // stay where they are.
+    QCOMPARE(game.platform.messages.size(), 1);
+    QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
+             qPrintable(game.platform.messages[0]));
+    if (replacement != Replacement::Unreadable)
+        QVERIFY2(game.platform.messages[0].contains("larger than 4 MiB"),
                  qPrintable(game.platform.messages[0]));
-        QCOMPARE(after, before);
-        return;
-    }
-    QCOMPARE(game.platform.messages, QStringList());
-    QVERIFY(after != before);
-    QCOMPARE(FameFile::format(FameFile::parse(after)), after);
+    QVERIFY(readBytes(file) == before);
 }
 
 QTEST_GUILESS_MAIN(tst_FameFaults)

@@ -3,6 +3,7 @@
 #include "FameTesting.h"
 #include "testing/KillWhileSaving.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <ctime>
@@ -46,16 +47,31 @@ void tst_FameKill::killedWhileSaving()
                             .arg(fullFound)
                             .arg(Kills)));
 
-    // Kills between the two steps of a save leave temporary files behind; once they are old, the
-    // next save clears them.
-    const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
-    qInfo("The kills left %lld temporary files", left.size() - 1);
-    const utimbuf anHourAgo{time(nullptr) - 3600, time(nullptr) - 3600};
+    // Kills between the two steps of a save leave the game's own temporary files behind; once
+    // they are old, the next save clears them, and leaves the player's backup and the leftover of
+    // an older version of the game.
+    QDir dir(folder.path());
+    const QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
+    const QRegularExpression own(QStringLiteral("^\\.fame\\.dat\\.zorbel2-save-[A-Za-z0-9]{6}$"));
     for (const QString& name : left)
-        QCOMPARE(utime(QFile::encodeName(folder.filePath(name)).constData(), &anHourAgo), 0);
+        QVERIFY2(name == "fame.dat" || own.match(name).hasMatch(), qPrintable(name));
+    qInfo("The kills left %lld temporary files", left.size() - 1);
+    const QStringList kept{"fame.dat.aB3xYz", "fame.dat.Copy01"};
+    for (const QString& name : kept)
+        QVERIFY(writeBytes(dir.filePath(name), name.toUtf8()));
+    const utimbuf anHourAgo{time(nullptr) - 3600, time(nullptr) - 3600};
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        QCOMPARE(utime(QFile::encodeName(dir.filePath(name)).constData(), &anHourAgo), 0);
     QString error;
     QVERIFY2(FameFile::save(path, clearedTables(), &error), qPrintable(error));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
+    QStringList after = dir.entryList(QDir::Files | QDir::Hidden);
+    after.sort();
+    QStringList expected = kept;
+    expected << "fame.dat";
+    expected.sort();
+    QCOMPARE(after, expected);
+    for (const QString& name : kept)
+        QCOMPARE(readBytes(dir.filePath(name)), name.toUtf8());
 }
 
 QTEST_GUILESS_MAIN(tst_FameKill)

@@ -29,6 +29,7 @@ class tst_SoundFaults : public QObject
 private slots:
     void replacedFile_data();
     void replacedFile();
+    void longPathWithinTheBound();
 };
 
 void tst_SoundFaults::replacedFile_data()
@@ -62,18 +63,10 @@ void tst_SoundFaults::replacedFile()
     {
         QPointer<SoundSettingsWindow> window = new SoundSettingsWindow(game.state, game.platform);
         const SoundSettings defaults = GameSounds::defaults(GameSounds::folder());
-        const bool on =
-            replacement == Replacement::LargeOneLine || replacement == Replacement::LargeManyLines;
-        QCOMPARE(window->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->isChecked(), on);
-        const QString correct = window->findChild<QLineEdit*>(QStringLiteral("txtCorrect"))->text();
-        // A path far beyond any the system takes: the box shows as much of it as a line box
-        // holds, and stays quick to draw.
-        if (replacement == Replacement::LargeOneLine)
-            QVERIFY(!correct.isEmpty() && correct == QString(correct.size(), u'x'));
-        else if (replacement == Replacement::LargeManyLines)
-            QCOMPARE(correct, QStringLiteral("On"));
-        else
-            QCOMPARE(correct, defaults.correctSound);
+        // A file larger than the game ever writes cannot be read whole: none of it is read.
+        QVERIFY(!window->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->isChecked());
+        QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txtCorrect"))->text(),
+                 defaults.correctSound);
         window->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
         QTRY_VERIFY(window.isNull());
     }
@@ -89,6 +82,33 @@ void tst_SoundFaults::replacedFile()
     // it could not be read.
     QCOMPARE(game.platform.messages, QStringList());
     QVERIFY(after != before);
+    QCOMPARE(SoundSetFile::format(SoundSetFile::parse(after, {})), after);
+}
+
+// A path far beyond any the system takes, in a file within the read bound: the box shows as much
+// of it as a line box holds, and stays quick to draw; Done saves what the window shows.
+void tst_SoundFaults::longPathWithinTheBound()
+{
+    QTemporaryDir folder;
+    GameInFolder game(folder.path());
+    const QByteArray before = "On\r\n" + QByteArray(3 * 1000 * 1000, 'x') + "\r\n";
+    QVERIFY(writeBytes(SoundSetFile::FileName, before));
+
+    QElapsedTimer took;
+    took.start();
+    {
+        QPointer<SoundSettingsWindow> window = new SoundSettingsWindow(game.state, game.platform);
+        QVERIFY(window->findChild<QCheckBox*>(QStringLiteral("chkSoundOnOff"))->isChecked());
+        QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txtCorrect"))->text(),
+                 QString(SoundSetFile::PathLength, u'x'));
+        window->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
+        QTRY_VERIFY(window.isNull());
+    }
+    qInfo("Read and saved again in %lld ms", took.elapsed());
+
+    QCOMPARE(game.platform.messages, QStringList());
+    const QByteArray after = readBytes(SoundSetFile::FileName);
+    QVERIFY(after.startsWith("On\r\n" + QByteArray(SoundSetFile::PathLength, 'x') + "\r\n"));
     QCOMPARE(SoundSetFile::format(SoundSetFile::parse(after, {})), after);
 }
 

@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // "soundset.dat" as bytes and as a file, and where the game's own waves are found.
 class tst_SoundSetFile : public QObject
@@ -35,6 +38,8 @@ private slots:
     void saveInAReadOnlyFolder();
     void failedSaveKeepsWhatWasThere_data();
     void failedSaveKeepsWhatWasThere();
+    void fileOfItsOwner_data();
+    void fileOfItsOwner();
     void gameSoundsFolder_data();
     void gameSoundsFolder();
     void defaultsPlayTheGameSounds();
@@ -324,6 +329,66 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
         QCOMPARE(readBytes(path), old);
     QCOMPARE(QDir(folder.path())
                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{SoundSetFile::FileName});
+}
+
+void tst_SoundSetFile::fileOfItsOwner_data()
+{
+    QTest::addColumn<mode_t>("mode");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<bool>("saved");
+    const uint mine = geteuid();
+    QTest::newRow("read-only") << mode_t(0444) << mine << false;
+    QTest::newRow("read-only for its owner only") << mode_t(0466) << mine << false;
+    QTest::newRow("nobody's, writable") << mode_t(0666) << 65534u << true;
+    QTest::newRow("nobody's, set-user-id and set-group-id") << mode_t(06777) << 65534u << true;
+}
+
+// A file that a player made read-only in a folder that may be written is left as it was; a file
+// that may be written keeps its owner, group and permissions.
+void tst_SoundSetFile::fileOfItsOwner()
+{
+    QFETCH(mode_t, mode);
+    QFETCH(uint, owner);
+    QFETCH(bool, saved);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(SoundSetFile::FileName);
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray old = "On\r\na\r\nb\r\nc\r\nd\r\ne\r\n";
+    QVERIFY(writeBytes(path, old));
+    if (owner != geteuid()) {
+        if (geteuid() != 0)
+            QSKIP("Only root can make a file of another user");
+        QCOMPARE(chown(file.constData(), owner, owner), 0);
+    }
+    QCOMPARE(chmod(file.constData(), mode), 0);
+    struct stat was
+    {};
+    QCOMPARE(stat(file.constData(), &was), 0);
+
+    QString error;
+    bool done = false;
+    {
+        // Held to the permission bits as any user is, also as root.
+        const Unprivileged asAnyUser;
+        done = SoundSetFile::save(path, Defaults, &error);
+    }
+
+    QCOMPARE(done, saved);
+    if (saved) {
+        QCOMPARE(readBytes(path), SoundSetFile::format(Defaults));
+    } else {
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EACCES)));
+        QCOMPARE(readBytes(path), old);
+    }
+    struct stat is
+    {};
+    QCOMPARE(stat(file.constData(), &is), 0);
+    QCOMPARE(is.st_mode, was.st_mode);
+    QCOMPARE(is.st_uid, was.st_uid);
+    QCOMPARE(is.st_gid, was.st_gid);
+    QCOMPARE(is.st_ino == was.st_ino, !saved);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{SoundSetFile::FileName});
 }
 
