@@ -80,6 +80,11 @@ SoundSettings load(const QString& path, const SoundSettings& defaults, QString* 
 
 bool save(const QString& path, const SoundSettings& settings, QString* error, const Contents& read)
 {
+    if (!read.unreadable.isEmpty()) {
+        if (error)
+            *error = read.unreadable;
+        return false;
+    }
     const DataFile::FolderLock lock(path);
     if (!lock.held()) {
         if (error)

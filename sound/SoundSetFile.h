@@ -35,6 +35,8 @@ struct Contents
 {
     SoundSettings settings;
     LineEncodings encodings;
+    // Why the file that stood at the path could not be read; empty when it was read or missing.
+    QString unreadable;
 };
 
 // The six lines: each that holds what it held in read in the encoding it was read in, every
@@ -60,7 +62,8 @@ SoundSettings toPlay(const SoundSettings& read);
 
 // Replaces the file at path in one step, while no other game saves into its folder: on failure
 // the old file stays whole, and error (when given) says why. Its lines are written as format()
-// writes them after read.
+// writes them after read. A file that could not be read is never replaced: what it holds is not
+// what the settings show.
 bool save(const QString& path, const SoundSettings& settings, QString* error = nullptr,
           const Contents& read = {});
 

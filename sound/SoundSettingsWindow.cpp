@@ -83,7 +83,7 @@ SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, Q
     } else {
         m_read.settings =
             SoundSetFile::load(SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()),
-                               nullptr, &m_read.encodings);
+                               &m_read.unreadable, &m_read.encodings);
     }
     onLoad(m_read.settings);
 }

@@ -399,7 +399,7 @@ void MainWindow::onLoad()
     SoundSetFile::Contents read;
     read.settings =
         SoundSetFile::load(SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()),
-                           nullptr, &read.encodings);
+                           &read.unreadable, &read.encodings);
     static_cast<SoundSettings&>(m_drill.state()) = SoundSetFile::toPlay(read.settings);
     m_soundsReadAtStartUp = std::move(read);
 }

@@ -38,8 +38,7 @@ void tst_SoundFaults::replacedFile_data()
 }
 
 // The file replaced by something the game cannot use as it is: the game starts from its own sound
-// settings, or from the lines it can read, and its next save either puts a whole file in place or
-// tells the player why it could not.
+// settings, and its next save tells the player why it could not replace the file, which stays.
 void tst_SoundFaults::replacedFile()
 {
     QFETCH(Replacement, replacement);
@@ -77,12 +76,16 @@ void tst_SoundFaults::replacedFile()
         replaced.checkStillStands(replacement, file, game.platform.messages);
         return;
     }
-    const QByteArray after = readBytes(file);
-    // The sound settings window shows what Done saves, so the file is saved as shown, also where
-    // it could not be read.
-    QCOMPARE(game.platform.messages, QStringList());
-    QVERIFY(after != before);
-    QCOMPARE(SoundSetFile::format(SoundSetFile::parse(after, {})), after);
+    // A file that could not be read holds what the window does not show: Done applies the
+    // settings shown but leaves the file, and says so.
+    QCOMPARE(game.platform.messages.size(), 1);
+    QVERIFY2(game.platform.messages[0].startsWith("The sound settings could not be saved: "),
+             qPrintable(game.platform.messages[0]));
+    if (replacement != Replacement::Unreadable)
+        QVERIFY2(game.platform.messages[0].contains("larger than 4 MiB"),
+                 qPrintable(game.platform.messages[0]));
+    QVERIFY(readBytes(file) == before);
+    QCOMPARE(game.state.correctSound, GameSounds::defaults(GameSounds::folder()).correctSound);
 }
 
 // A path far beyond any the system takes, in a file within the read bound: the box shows as much
