@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "DataFile.h"
+#include "RewriteJournal.h"
 
 #include <QFile>
 
@@ -64,6 +65,10 @@ Contents contentsOf(const QString& path)
     } else if (!S_ISREG(status.st_mode)) {
         contents.error = S_ISDIR(status.st_mode) ? systemError(EISDIR)
                                                  : QStringLiteral("it is not a regular file");
+    } else if (std::optional<QByteArray> kept =
+                   RewriteJournal::bytesBeforeRewrite(native, file, status)) {
+        // Another game is rewriting the file in place, or left it half-written: its old bytes.
+        contents.bytes = kept->left(ReadLimit);
     } else {
         fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
         const qsizetype size = qBound<qsizetype>(0, qsizetype(status.st_size), ReadLimit);

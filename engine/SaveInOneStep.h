@@ -15,7 +15,8 @@
 // steps) are removed first, once they are more than a minute old.
 //
 // In a folder where no new file can be made, the file itself is rewritten in place when it may be
-// written.
+// written, with a copy of its old bytes kept meanwhile (see RewriteJournal); when that copy cannot
+// be made, the file is not saved.
 bool saveInOneStep(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Whether a file name is one of the temporary files that SaveInOneStep makes for the file named

@@ -2,9 +2,15 @@
 
 #include "FameTesting.h"
 #include "testing/KillWhileSaving.h"
+#include "testing/StateFolder.h"
+#include "testing/TakenPermissions.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <utime.h>
 
@@ -17,6 +23,7 @@ class tst_FameKill : public QObject
 
 private slots:
     void killedWhileSaving();
+    void killedWhileRewritingInPlace();
 };
 
 void tst_FameKill::killedWhileSaving()
@@ -55,6 +62,73 @@ void tst_FameKill::killedWhileSaving()
         QCOMPARE(utime(QFile::encodeName(folder.filePath(name)).constData(), &anHourAgo), 0);
     QString error;
     QVERIFY2(FameFile::save(path, clearedTables(), &error), qPrintable(error));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
+}
+
+// In a folder where no new file can be made, a writable file is rewritten in place; a kill in the
+// middle of the rewrite leaves a file that the next read puts back: what the game reads, and what
+// the file holds after that, is all of the old Hall of Fame or all of the new one.
+void tst_FameKill::killedWhileRewritingInPlace()
+{
+    using namespace std::chrono_literals;
+    constexpr int Kills = 300;
+    const StateFolder state;
+    QVERIFY(state.made());
+    QTemporaryDir folder;
+    const QString path = folder.filePath("fame.dat");
+    const FameFile::Tables turns[] = {longNameTables(0), longNameTables(1)};
+    const QByteArray first = FameFile::format(turns[0]);
+    const QByteArray second = FameFile::format(turns[1]);
+    QVERIFY(first.size() > 950'000 && second.size() > 950'000 && first.size() != second.size());
+    QVERIFY(writeBytes(path, first));
+    TakenPermissions readOnly(folder.path(), QFile::WriteOwner);
+    QVERIFY(readOnly.taken());
+    if (!readOnly.holds())
+        QSKIP("This user may write into read-only folders");
+
+    // Saves of this size take milliseconds, and longer on a loaded machine: a kill no later than
+    // two of them take after a finished save lands within one of those that follow it.
+    QElapsedTimer twoSaves;
+    twoSaves.start();
+    QString error;
+    for (const FameFile::Tables& tables : {turns[1], turns[0]})
+        QVERIFY2(FameFile::save(path, tables, &error), qPrintable(error));
+    const auto latestKill = std::max<std::chrono::microseconds>(
+        2ms, std::chrono::microseconds(twoSaves.nsecsElapsed() / 1000));
+    QCOMPARE(readBytes(path), first);
+    QCOMPARE(state.entries(), QStringList());
+
+    int torn = 0;
+    int copies = 0;
+    killWhileSaving(
+        QStringLiteral(FAME_SAVER), path, Kills,
+        [&](int kill, const QByteArray& bytes) {
+            torn += bytes != first && bytes != second;
+            copies +=
+                state.entries().filter(QRegularExpression("^[0-9]+-[0-9]+\\.journal$")).size();
+            const FameFile::Tables read = FameFile::load(path, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            const QByteArray after = readBytes(path);
+            QVERIFY2(after == first || after == second,
+                     qPrintable(QStringLiteral("Kill %1 left %2 bytes, and %3 after a read")
+                                    .arg(kill)
+                                    .arg(bytes.size())
+                                    .arg(after.size())));
+            QCOMPARE(read, FameFile::parse(after));
+            // The copy of the old bytes has gone once the file is whole; only a copy that a kill
+            // cut off while it was being made may be left, for the next rewrite to take over.
+            QCOMPARE(state.entries().filter(QRegularExpression("\\.journal$")), QStringList());
+        },
+        {QStringLiteral("long")}, latestKill);
+    qInfo("%d kills, each no later than %lld us after a save: %d left the copy of the old file, "
+          "%d of them a torn file",
+          Kills, qlonglong(latestKill.count()), copies, torn);
+    QVERIFY2(copies > 0, "no kill landed within a rewrite");
+
+    // A copy cut off while it was being made is taken over by the next rewrite.
+    QVERIFY2(FameFile::save(path, turns[1], &error), qPrintable(error));
+    QCOMPARE(readBytes(path), second);
+    QCOMPARE(state.entries(), QStringList());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
 
