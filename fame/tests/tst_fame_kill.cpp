@@ -100,10 +100,12 @@ void tst_FameKill::killedWhileRewritingInPlace()
 
     int torn = 0;
     int copies = 0;
+    int cutOff = 0;
     killWhileSaving(
         QStringLiteral(FAME_SAVER), path, Kills,
         [&](int kill, const QByteArray& bytes) {
             torn += bytes != first && bytes != second;
+            cutOff += !state.entries().filter(QRegularExpression("\\.journal\\.new$")).isEmpty();
             copies +=
                 state.entries().filter(QRegularExpression("^[0-9]+-[0-9]+\\.journal$")).size();
             const FameFile::Tables read = FameFile::load(path, &error);
@@ -121,8 +123,8 @@ void tst_FameKill::killedWhileRewritingInPlace()
         },
         {QStringLiteral("long")}, latestKill);
     qInfo("%d kills, each no later than %lld us after a save: %d left the copy of the old file, "
-          "%d of them a torn file",
-          Kills, qlonglong(latestKill.count()), copies, torn);
+          "%d of them a torn file; %d left a copy cut off while it was being made",
+          Kills, qlonglong(latestKill.count()), copies, torn, cutOff);
     QVERIFY2(copies > 0, "no kill landed within a rewrite");
 
     // A copy cut off while it was being made is taken over by the next rewrite.
