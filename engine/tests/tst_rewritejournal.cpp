@@ -2,6 +2,7 @@
 
 #include "engine/DataFile.h"
 #include "engine/SaveInOneStep.h"
+#include "testing/FullDisk.h"
 #include "testing/StateFolder.h"
 #include "testing/TakenPermissions.h"
 #include "testing/TestFiles.h"
@@ -34,6 +35,8 @@ private slots:
     void lookAlikesLeftAlone();
     void noCopyNoRewrite_data();
     void noCopyNoRewrite();
+    void failedRewritePutsTheOldBytesBack_data();
+    void failedRewritePutsTheOldBytesBack();
 };
 
 namespace {
@@ -367,6 +370,50 @@ void tst_RewriteJournal::noCopyNoRewrite()
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
     }
+}
+
+void tst_RewriteJournal::failedRewritePutsTheOldBytesBack_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("killedRewriteBefore");
+    QTest::newRow("a whole file") << Old << false;
+    QTest::newRow("a file that a killed rewrite left torn") << Torn << true;
+}
+
+// A rewrite that fails once its copy is made (here the room for the new bytes is refused) puts
+// the old bytes back; those of a rewrite that was killed before it are put back first, so that
+// they, and not the torn file, are the old bytes.
+void tst_RewriteJournal::failedRewritePutsTheOldBytesBack()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, killedRewriteBefore);
+
+    const StateFolder state;
+    QVERIFY(state.made() && makeGameFolder(state));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("fame.dat");
+    QVERIFY(writeBytes(path, file));
+    if (killedRewriteBefore)
+        QVERIFY(writeBytes(copyName(state, path), copyOf(path, Old, New)));
+    // Larger than the copy of the old bytes, and than the room left.
+    const QByteArray larger = QByteArray("\"Cy\",\"Multiplication\",\"700\"\r\n").repeated(700);
+    constexpr rlim_t Room = 15000;
+    QVERIFY(qsizetype(Room) > copyOf(path, Old, larger).size() && qsizetype(Room) < larger.size());
+
+    QString error;
+    bool done = true;
+    {
+        TakenPermissions readOnly(folder.path(), QFile::WriteOwner);
+        QVERIFY(readOnly.taken());
+        if (!readOnly.holds())
+            QSKIP("This user writes into read-only folders");
+        const FullDisk full(Room);
+        done = saveInOneStep(path, larger, &error);
+    }
+    QVERIFY(!done);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(readBytes(path) == Old);
+    QCOMPARE(state.entries(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_RewriteJournal)
