@@ -6,6 +6,7 @@
 #include "testing/TakenPermissions.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -24,6 +25,7 @@ class tst_FameKill : public QObject
 private slots:
     void killedWhileSaving();
     void killedWhileRewritingInPlace();
+    void readWhileRewrittenInPlace();
 };
 
 void tst_FameKill::killedWhileSaving()
@@ -132,6 +134,43 @@ void tst_FameKill::killedWhileRewritingInPlace()
     QCOMPARE(readBytes(path), second);
     QCOMPARE(state.entries(), QStringList());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
+}
+
+// A game that reads the Hall of Fame while another one rewrites it in place reads all of the old
+// one or all of the new one, never the start of the one and the end of the other.
+void tst_FameKill::readWhileRewrittenInPlace()
+{
+    constexpr int Saves = 200;
+    const StateFolder state;
+    QVERIFY(state.made());
+    QTemporaryDir folder;
+    const QString path = folder.filePath("fame.dat");
+    const FameFile::Tables turns[] = {longNameTables(0), longNameTables(1)};
+    QVERIFY(writeBytes(path, FameFile::format(turns[0])));
+    TakenPermissions readOnly(folder.path(), QFile::WriteOwner);
+    QVERIFY(readOnly.taken());
+    if (!readOnly.holds())
+        QSKIP("This user may write into read-only folders");
+
+    QProcess saver; // killed when it goes, also when the test fails
+    saver.start(QStringLiteral(FAME_SAVER), {path, QStringLiteral("long")});
+    QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
+    int reads = 0;
+    qsizetype saves = 0;
+    while (saves < Saves && saver.state() == QProcess::Running) {
+        QString error;
+        const FameFile::Tables read = FameFile::load(path, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(read == turns[0] || read == turns[1],
+                 qPrintable(QStringLiteral("read %1 after %2 saves").arg(reads).arg(saves)));
+        ++reads;
+        saver.waitForReadyRead(0);
+        saves += saver.readAllStandardOutput().count('\n');
+    }
+    QVERIFY2(saves >= Saves, saver.readAllStandardError().constData());
+    qInfo("%d reads while %lld saves were made", reads, qlonglong(saves));
+    saver.kill();
+    QVERIFY(saver.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(tst_FameKill)
