@@ -58,6 +58,8 @@ Contents contentsOf(const QString& path)
         return contents;
     }
     contents.exists = true;
+    // No rewrite in place changes the file while it is read.
+    const RewriteJournal::ReadLock reading;
     struct stat status
     {};
     if (fstat(file, &status) != 0) {

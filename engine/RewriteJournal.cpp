@@ -9,10 +9,12 @@
 #include <QScopeGuard>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +92,25 @@ bool syncFolder(const QByteArray& folder)
     const bool synced = fsync(opened) == 0;
     close(opened);
     return synced;
+}
+
+// The folder, open and locked (LOCK_SH or LOCK_EX), waiting as long as longestWait at most.
+int lockedFolder(const QByteArray& folder, int how, std::chrono::milliseconds longestWait)
+{
+    const int opened = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0)
+        return -1;
+    const auto giveUp = std::chrono::steady_clock::now() + longestWait;
+    while (flock(opened, how | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
+            const int error = errno;
+            close(opened);
+            errno = error;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return opened;
 }
 
 // The folder and any of its parents that are missing, the folder itself for this user alone.
@@ -243,6 +264,8 @@ RewriteJournal::~RewriteJournal()
 {
     if (m_journal >= 0)
         close(m_journal);
+    if (m_changing >= 0)
+        close(m_changing);
 }
 
 QByteArray RewriteJournal::folder()
@@ -337,6 +360,14 @@ bool RewriteJournal::keep(const QByteArray& path, int file, struct stat& status,
         finish(false);
         return cannotKeep(error);
     }
+    // Reads of data files (which take the folder's lock shared) wait while the file changes; a
+    // read takes milliseconds.
+    m_changing = lockedFolder(folder, LOCK_EX, std::chrono::seconds(10));
+    if (m_changing < 0) {
+        const int error = errno;
+        finish(false);
+        return cannotKeep(error);
+    }
     return true;
 }
 
@@ -349,6 +380,22 @@ void RewriteJournal::finish(bool done)
     close(m_journal);
     m_journal = -1;
     m_name.clear();
+    if (m_changing >= 0)
+        close(m_changing);
+    m_changing = -1;
+}
+
+RewriteJournal::ReadLock::ReadLock()
+{
+    const QByteArray folder = RewriteJournal::folder();
+    if (!folder.isEmpty())
+        m_folder = lockedFolder(folder, LOCK_SH, std::chrono::milliseconds(0));
+}
+
+RewriteJournal::ReadLock::~ReadLock()
+{
+    if (m_folder >= 0)
+        close(m_folder);
 }
 
 std::optional<QByteArray> RewriteJournal::bytesBeforeRewrite(const QByteArray& path, int file,

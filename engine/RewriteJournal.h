@@ -46,6 +46,21 @@ public:
     static std::optional<QByteArray> bytesBeforeRewrite(const QByteArray& path, int file,
                                                         const struct stat& status);
 
+    // While it lives, no rewrite in place of this user's games changes a file: it holds the copies'
+    // folder locked shared, which a rewrite locks whole while it changes a file. Where it cannot
+    // be had at once, a file is changing now, and bytesBeforeRewrite gives that file's old bytes.
+    class ReadLock
+    {
+    public:
+        ReadLock();
+        ~ReadLock();
+        ReadLock(const ReadLock&) = delete;
+        ReadLock& operator=(const ReadLock&) = delete;
+
+    private:
+        int m_folder = -1;
+    };
+
     // The folder where the copies are kept: "zorbel2" in XDG_STATE_HOME when that is an absolute
     // path, else in ~/.local/state; empty when there is no home folder.
     static QByteArray folder();
@@ -55,4 +70,5 @@ private:
     QByteArray m_old;
     int m_journal = -1;
     int m_file = -1;
+    int m_changing = -1; // the copies' folder, locked whole while the file changes
 };
