@@ -286,12 +286,12 @@ bool RewriteJournal::keep(const QByteArray& path, int file, struct stat& status,
 {
     const QByteArray folder = RewriteJournal::folder();
     const auto cannotKeep = [&](int error) {
-        why = QStringLiteral("its old bytes could not be kept in %1: %2")
+        why = QStringLiteral("a copy of the old file could not be kept in %1: %2")
                   .arg(QFile::decodeName(folder), systemError(error));
         return false;
     };
     if (folder.isEmpty()) {
-        why = QStringLiteral("there is no home folder to keep its old bytes in");
+        why = QStringLiteral("there is no home folder to keep a copy of the old file in");
         return false;
     }
     if (!makeFolder(folder))
