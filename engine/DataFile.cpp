@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "DataFile.h"
+#include "RewriteJournal.h"
 
 #include <QFile>
 
@@ -65,6 +66,8 @@ Contents contentsOf(const QString& path)
         return contents;
     }
     contents.exists = true;
+    // No rewrite in place changes the file while it is read.
+    const RewriteJournal::ReadLock reading;
     struct stat status
     {};
     if (fstat(file, &status) != 0) {
@@ -74,6 +77,13 @@ Contents contentsOf(const QString& path)
                                                  : QStringLiteral("it is not a regular file");
     } else if (status.st_size > ReadLimit) {
         contents.error = tooLarge();
+    } else if (std::optional<QByteArray> kept =
+                   RewriteJournal::bytesBeforeRewrite(native, file, status)) {
+        // Another game is rewriting the file in place, or left it half-written: its old bytes.
+        if (kept->size() > ReadLimit)
+            contents.error = tooLarge();
+        else
+            contents.bytes = std::move(*kept);
     } else {
         fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
         // One byte past the bound is read, so that a file that grew since it was looked at is

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "SaveInOneStep.h"
+#include "RewriteJournal.h"
 
 #include "DataFile.h"
 
@@ -117,10 +118,11 @@ int createTemporary(const PathParts& parts, mode_t mode, QByteArray& temporary)
 // Rewrites the file in place: the way to save in a folder where no new file can be made (a
 // read-only folder, a quota on the number of files) while the file itself may be written. The room
 // the new bytes need beyond the old ones is taken first, so that a full disk stops the save before
-// the file is changed; the file is synced before it is closed.
+// the file is changed; the file is synced before it is closed. A copy of the old bytes is kept
+// outside the folder until then (RewriteJournal), so that a kill in the middle is undone.
 bool rewriteInPlace(const QByteArray& path, const QByteArray& bytes, QString& why)
 {
-    const int file = open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int file = open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) {
         why = systemError(errno);
         return false;
@@ -130,6 +132,8 @@ bool rewriteInPlace(const QByteArray& path, const QByteArray& bytes, QString& wh
     bool done = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
     if (!done)
         why = QStringLiteral("it is not a regular file");
+    RewriteJournal journal;
+    done = done && journal.keep(path, file, status, bytes, why);
     if (done && bytes.size() > status.st_size) {
         const int room = posix_fallocate(file, status.st_size, bytes.size() - status.st_size);
         done = room == 0 || room == EOPNOTSUPP || room == EINVAL;
@@ -145,6 +149,7 @@ bool rewriteInPlace(const QByteArray& path, const QByteArray& bytes, QString& wh
         if (!done)
             why = systemError(errno);
     }
+    journal.finish(done);
     if (close(file) != 0 && done) {
         done = false;
         why = systemError(errno);

@@ -20,7 +20,8 @@
 // the temporary files of older versions of the game ("name.XXXXXX") included.
 //
 // In a folder where no new file can be made, the file itself is rewritten in place when it may be
-// written, and synced before the save reports success.
+// written, with a copy of its old bytes kept meanwhile (see RewriteJournal), and synced before the
+// save reports success; when that copy cannot be made, the file is not saved.
 bool saveInOneStep(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Whether a file name has the form of the temporary files that SaveInOneStep makes for the file

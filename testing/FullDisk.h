@@ -6,19 +6,19 @@
 
 #include <csignal>
 
-// While it lives, no file of this process grows beyond a few bytes, as on a full disk: a write
-// past the limit fails instead of raising SIGXFSZ.
+// While it lives, no file of this process grows beyond a few bytes (or room bytes), as on a full
+// disk: a write past the limit fails instead of raising SIGXFSZ.
 class FullDisk
 {
 public:
     static constexpr rlim_t Room = 64;
 
-    FullDisk()
+    explicit FullDisk(rlim_t room = Room)
     {
         std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &m_before);
         rlimit full = m_before;
-        full.rlim_cur = Room;
+        full.rlim_cur = room;
         setrlimit(RLIMIT_FSIZE, &full);
     }
     ~FullDisk() { setrlimit(RLIMIT_FSIZE, &m_before); }

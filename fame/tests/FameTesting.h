@@ -124,3 +124,21 @@ inline FameFile::Tables clearedTables()
 {
     return {};
 }
+
+// Two Hall of Fames of about 1 MB each, in which every place holds a name of 32,767 letters (the
+// most a name prompt takes) or of 32,000: the first in small letters, the second in capitals, so
+// that a file holding the start of one and the end of the other reads as neither.
+inline FameFile::Tables longNameTables(int turn)
+{
+    FameFile::Tables tables;
+    int place = 0;
+    for (FameTable& table : tables) {
+        for (FameEntry& entry : table) {
+            const QChar letter((turn % 2 == 0 ? u'a' : u'A') + place % 26);
+            entry = {QString(turn % 2 == 0 ? 32767 : 32000, letter), QStringLiteral("Addition"),
+                     QString::number(9000 - place)};
+            ++place;
+        }
+    }
+    return tables;
+}

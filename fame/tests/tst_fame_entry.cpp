@@ -5,6 +5,7 @@
 #include "fame/HallOfFame.h"
 #include "testing/FullDisk.h"
 #include "testing/LocaleOfItsOwn.h"
+#include "testing/StateFolder.h"
 #include "testing/TakenPermissions.h"
 
 #include <QDateTime>
@@ -511,6 +512,9 @@ void tst_FameEntry::readOnlyFolder()
     QFETCH(bool, readOnlyFile);
     QFETCH(bool, clear);
 
+    // The copy of the old bytes that a rewrite in place keeps goes here, and is gone at the end.
+    const StateFolder state;
+    QVERIFY(state.made());
     FameFixture game;
     const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
@@ -555,6 +559,7 @@ void tst_FameEntry::readOnlyFolder()
         QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(saved)));
     }
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
+    QCOMPARE(state.entries(), QStringList());
 }
 
 // A file that is there but cannot be read holds entries the game cannot see: a table without them
