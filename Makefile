@@ -7,6 +7,9 @@
 # make bench the same, then the benchmarks against their floor; writes BENCHMARKS.md
 # make monkey plays the sanitized program at random for MONKEY_MINUTES (30 by default), from the
 #            seed MONKEY_SEED on; a failure prints the command that replays its seed
+# make package installs the Build-Depends of debian/control and builds the Debian source and binary
+#            packages with dpkg-buildpackage into PACKAGE_DIR (build/package); DEB_BUILD_OPTIONS
+#            and DEB_BUILD_PROFILES are dpkg-buildpackage's own (nocheck leaves out the tests)
 
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
@@ -19,6 +22,7 @@ MONKEY_SEED ?= 1000
 MONKEY_STEPS ?= 200
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
+PACKAGE_DIR ?= $(BUILD_DIR)/package
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DZORBEL_WERROR=ON
 endif
@@ -26,7 +30,7 @@ endif
 APP_ID = io.github.zorbel2.zorbel2
 
 .PHONY: run game test bench build configure asan-build bootstrap bootstrap-run fuzz fuzz-test \
-        fuzz-build format clean package install uninstall monkey
+        fuzz-build format clean package bootstrap-package install uninstall monkey
 
 run: game
 	./$(BUILD_DIR)/zorbel2
@@ -87,17 +91,19 @@ bootstrap:
 bootstrap-run:
 	@scripts/bootstrap run
 
+bootstrap-package:
+	@scripts/bootstrap package
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
 
-# build/package/zorbel2_VERSION_ARCH.deb, and the debug symbols in zorbel2-dbgsym_..._ARCH.ddeb
-package: bootstrap
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
-	cmake --build $(BUILD_DIR) -j$(JOBS) --target zorbel2
-	packaging/build-package $(BUILD_DIR) $(BUILD_DIR)/package
+# build/package/zorbel2_VERSION_ARCH.deb, the debug symbols' zorbel2-dbgsym_VERSION_ARCH.deb and
+# the source package (.dsc, .orig.tar.xz, .debian.tar.xz) with its .changes and .buildinfo.
+package: bootstrap-package
+	packaging/build-package $(PACKAGE_DIR) -j$(JOBS)
 
 # Installs what is built and builds nothing: as root, building would leave files in the checkout
 # that its owner cannot change. The install's list of files is handed back to the checkout's owner.

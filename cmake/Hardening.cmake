@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The hardening that Debian builds its packages with, as dpkg-buildflags gives it: a stack
-# protector, fortified string and memory calls, format checks, and a full RELRO with bindnow
-# at link time. The compilers build position-independent executables by default. The flags that
-# set the optimisation and debug information are left to the build type.
+# protector, fortified string and memory calls (at level 3, as debian/rules asks), format checks,
+# and a full RELRO with bindnow at link time. The compilers build position-independent
+# executables by default. The flags that set the optimisation and debug information are left to
+# the build type.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 if(NOT DPKG_BUILDFLAGS)
     message(STATUS "dpkg-buildflags not found: building without Debian's hardening flags")
@@ -11,6 +12,7 @@ endif()
 
 function(zorbel_buildflags kind out)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                            "DEB_CPPFLAGS_MAINT_APPEND=-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3"
                             ${DPKG_BUILDFLAGS} --get ${kind}
                     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
                     OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE

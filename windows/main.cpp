@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "Application.h"
+#include "CommandLine.h"
 #include "DesktopRequired.h"
 #include "FontSetup.h"
 #include "GameStyle.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> status = CommandLine::answer(argc, argv))
+        return *status;
     FontSetup fonts;
     std::optional<DesktopRequired> desktopRequired(std::in_place);
     QApplication app(argc, argv);
