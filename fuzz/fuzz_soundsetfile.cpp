@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (lineEnds < 5)
         require(settings.sound100 == defaults.sound100, "a missing last line keeps its default");
 
-    const QByteArray written = SoundSetFile::format(settings, {settings, encodings});
+    const QByteArray written = SoundSetFile::format(settings, {settings, encodings, {}});
     require(written.count('\n') == 6 && written.endsWith("\r\n"), "six lines are written");
     for (const QByteArray& line : written.split('\n').mid(0, 6))
         require(line.endsWith('\r'), "each line ends with CR LF");
