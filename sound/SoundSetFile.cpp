@@ -77,9 +77,11 @@ SoundSettings load(const QString& path, const SoundSettings& defaults, QString* 
 }
 
 bool save(const QString& path, const SoundSettings& settings, QString* error,
-          const FileText::Encoding& encoding)
+          const FileText::Encoding& encoding, const SaveWaiting& waiting, bool* unprotected)
 {
-    const DataFile::FolderLock lock(path);
+    const DataFile::SaveLock lock(path, waiting.whileWaiting, waiting.longestWait);
+    if (unprotected)
+        *unprotected = lock.unprotected();
     if (!lock.held()) {
         if (error)
             *error = lock.error();

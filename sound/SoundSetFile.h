@@ -2,11 +2,15 @@
 
 #pragma once
 
+#include "engine/DataFile.h"
 #include "engine/FileText.h"
 #include "engine/SoundSettings.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <chrono>
+#include <functional>
 
 // "soundset.dat": six lines, each ended by CR LF, in the locale's encoding or the one the file was
 // read in (see FileText): the sound switch
@@ -49,9 +53,18 @@ inline constexpr int PathLength = 32767;
 // text; each path cut to PathLength characters.
 SoundSettings toPlay(const SoundSettings& read);
 
-// Replaces the file at path in one step, while no other game saves into its folder: on failure
-// the old file stays whole, and error (when given) says why.
+// How a save waits for the file's lock: whileWaiting runs between tries.
+struct SaveWaiting
+{
+    std::function<void()> whileWaiting;
+    std::chrono::milliseconds longestWait = DataFile::SaveLock::LongestWait;
+};
+
+// Replaces the file at path in one step, while no other game saves it: on failure the old file
+// stays whole, and error (when given) says why. unprotected (when given) tells whether it was
+// saved without a lock, on a filesystem that has none.
 bool save(const QString& path, const SoundSettings& settings, QString* error = nullptr,
-          const FileText::Encoding& encoding = FileText::localeEncoding());
+          const FileText::Encoding& encoding = FileText::localeEncoding(),
+          const SaveWaiting& waiting = {}, bool* unprotected = nullptr);
 
 } // namespace SoundSetFile

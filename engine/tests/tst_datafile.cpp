@@ -3,6 +3,7 @@
 #include "engine/DataFile.h"
 #include "testing/NamedPipe.h"
 #include "testing/TestFiles.h"
+#include "testing/TestProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,10 +86,10 @@ void tst_DataFile::lockOfACrashedGameIsLetGo()
     const QString path = folder.filePath("data.dat");
     int held[2];
     QCOMPARE(pipe(held), 0);
-    const pid_t game = fork();
-    QVERIFY(game >= 0);
-    if (game == 0) {
-        const DataFile::FolderLock lock(path);
+    ForkedProcess game;
+    QVERIFY(game.started());
+    if (game.isChild()) {
+        const DataFile::SaveLock lock(path);
         const char sign = lock.held() ? 'y' : 'n';
         if (write(held[1], &sign, 1) != 1)
             _exit(1);
@@ -101,14 +102,14 @@ void tst_DataFile::lockOfACrashedGameIsLetGo()
     close(held[0]);
     QCOMPARE(sign, 'y');
     {
-        const DataFile::FolderLock busy(path, 0ms);
+        const DataFile::SaveLock busy(path, {}, 0ms);
         QVERIFY(!busy.held());
-        QCOMPARE(busy.error(), QStringLiteral("another game kept the folder busy"));
+        QCOMPARE(busy.error(), QStringLiteral("the folder it is saved in stayed locked by another "
+                                              "program or game for 0 seconds"));
     }
-    QCOMPARE(kill(game, SIGKILL), 0);
-    int status = 0;
-    QCOMPARE(waitpid(game, &status, 0), game);
-    const DataFile::FolderLock free(path, 0ms);
+    const int status = game.end();
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const DataFile::SaveLock free(path, {}, 0ms);
     QVERIFY2(free.held(), qPrintable(free.error()));
 }
 

@@ -418,7 +418,7 @@ void tst_FameEntry::readOnlyFolder()
     bool lockFreeDuringMessage = false;
     game.platform.onShowMessage = [&] {
         lockFreeDuringMessage =
-            DataFile::FolderLock("fame.dat", std::chrono::milliseconds(0)).held();
+            DataFile::SaveLock("fame.dat", {}, std::chrono::milliseconds(0)).held();
     };
     {
         const QStringList readOnly = readOnlyFile ? QStringList{"fame.dat", game.folder.path()}
