@@ -51,13 +51,18 @@ QByteArray replacedFile(const QByteArray& path)
 
 // The data file itself, opened to be locked where its folder cannot be opened. A missing file is
 // made empty: a game reads an empty data file as it reads a missing one, and the save that follows
-// puts its bytes there. Only a regular file is locked, and it is opened without waiting, so that
-// a named pipe in its place cannot stop the game.
+// puts its bytes there. It is made only where nothing stands, not at the end of a link to nothing,
+// and when another game made it first, that one is opened. Only a regular file is locked, and it
+// is opened without waiting, so that a named pipe in its place cannot stop the game.
 int openFileToLock(const QByteArray& file, QString& why)
 {
-    int locked = open(file.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (locked < 0 && errno == ENOENT)
-        locked = open(file.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_CREAT, 0666);
+    constexpr int Reading = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    int locked = open(file.constData(), Reading);
+    if (locked < 0 && errno == ENOENT) {
+        locked = open(file.constData(), Reading | O_CREAT | O_EXCL, 0666);
+        if (locked < 0 && errno == EEXIST)
+            locked = open(file.constData(), Reading);
+    }
     if (locked < 0) {
         why = systemError(errno);
         return -1;

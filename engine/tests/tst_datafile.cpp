@@ -204,6 +204,17 @@ void tst_DataFile::lockMakesAMissingFileWhereTheFolderCannotBeListed()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{"fame.dat"});
     QCOMPARE(QFileInfo(path).size(), 0);
+    // Nor at the end of a link to nothing, which a save replaces by the file.
+    QVERIFY(QFile::remove(path));
+    QTemporaryDir elsewhere;
+    QVERIFY(QFile::link(elsewhere.filePath("fame.dat"), path));
+    {
+        TakenPermissions unlistable(folder.path(), QFileDevice::ReadOwner);
+        QVERIFY(unlistable.holds());
+        QVERIFY(!DataFile::SaveLock(path, {}, 0ms).held());
+    }
+    QVERIFY(QFileInfo(path).isSymLink());
+    QVERIFY(QDir(elsewhere.path()).isEmpty(QDir::Files | QDir::Hidden | QDir::System));
     // In a folder that can be listed nothing is made.
     QVERIFY(QFile::remove(path));
     QVERIFY(DataFile::SaveLock(path, {}, 0ms).held());
