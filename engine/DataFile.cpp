@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,6 +41,70 @@ QString tooLarge()
 {
     return QStringLiteral("it is larger than %1 MiB, more than the game ever writes")
         .arg(ReadLimit / (1024 * 1024));
+}
+
+// The file that a save of path replaces: the file a link names, as saveInOneStep follows it.
+QByteArray replacedFile(const QByteArray& path)
+{
+    struct stat link
+    {};
+    if (lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    char* target = realpath(path.constData(), nullptr);
+    if (!target)
+        return path;
+    const QByteArray resolved(target);
+    std::free(target);
+    return resolved;
+}
+
+// The data file itself, opened to be locked where its folder cannot be opened. A missing file is
+// made empty: a game reads an empty data file as it reads a missing one, and the save that follows
+// puts its bytes there. It is made only where nothing stands, not at the end of a link to nothing,
+// and when another game made it first, that one is opened. Only a regular file is locked, and it
+// is opened without waiting, so that a named pipe in its place cannot stop the game.
+int openFileToLock(const QByteArray& file, QString& why)
+{
+    constexpr int Reading = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    int locked = open(file.constData(), Reading);
+    if (locked < 0 && errno == ENOENT) {
+        locked = open(file.constData(), Reading | O_CREAT | O_EXCL, 0666);
+        if (locked < 0 && errno == EEXIST)
+            locked = open(file.constData(), Reading);
+    }
+    if (locked < 0) {
+        why = systemError(errno);
+        return -1;
+    }
+    struct stat status
+    {};
+    if (fstat(locked, &status) != 0 || !S_ISREG(status.st_mode)) {
+        why = S_ISDIR(status.st_mode) ? systemError(EISDIR)
+                                      : QStringLiteral("it is not a regular file");
+        close(locked);
+        return -1;
+    }
+    return locked;
+}
+
+// Whether the path still names the open file: a save replaces the file under its name, so a lock
+// taken on the file it replaced guards nothing.
+bool stillNamed(const QByteArray& file, int locked)
+{
+    struct stat named
+    {};
+    struct stat held
+    {};
+    return stat(file.constData(), &named) == 0 && fstat(locked, &held) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+QString secondsOf(std::chrono::milliseconds wait)
+{
+    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(wait).count();
+    if (std::chrono::milliseconds(std::chrono::seconds(seconds)) == wait)
+        return QString::number(seconds);
+    return QString::number(double(wait.count()) / 1000.0);
 }
 
 } // namespace
@@ -116,29 +181,57 @@ Contents contentsOf(const QString& path)
     return contents;
 }
 
-FolderLock::FolderLock(const QString& path, std::chrono::milliseconds longestWait)
+SaveLock::SaveLock(const QString& path, const std::function<void()>& whileWaiting,
+                   std::chrono::milliseconds longestWait)
 {
     using namespace std::chrono_literals;
-    const QByteArray folder = folderOf(QFile::encodeName(path));
-    m_folder = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_folder < 0)
-        return;
+    const QByteArray file = replacedFile(QFile::encodeName(path));
     const auto giveUp = std::chrono::steady_clock::now() + longestWait;
-    while (flock(m_folder, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR)
+    bool lockingFile = false;
+    for (;;) {
+        if (m_locked < 0 && !lockingFile) {
+            m_locked = open(folderOf(file).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            lockingFile = m_locked < 0 && errno == EACCES;
+            if (m_locked < 0 && !lockingFile) {
+                m_error = systemError(errno);
+                return;
+            }
+        }
+        if (m_locked < 0 && (m_locked = openFileToLock(file, m_error)) < 0)
             return;
-        if (std::chrono::steady_clock::now() > giveUp) {
-            m_error = QStringLiteral("another game kept the folder busy");
+        if (flock(m_locked, LOCK_EX | LOCK_NB) == 0) {
+            if (!lockingFile || stillNamed(file, m_locked))
+                return;
+            // The file was replaced while this waited: the lock is taken again on the new one.
+            close(m_locked);
+            m_locked = -1;
+            continue;
+        }
+        if (errno == ENOLCK || errno == EOPNOTSUPP) {
+            m_unprotected = true;
             return;
         }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            m_error = systemError(errno);
+            return;
+        }
+        if (std::chrono::steady_clock::now() > giveUp) {
+            m_error = QStringLiteral("%1 stayed locked by another program or game for %2 seconds")
+                          .arg(lockingFile ? QStringLiteral("the file")
+                                           : QStringLiteral("the folder it is saved in"),
+                               secondsOf(longestWait));
+            return;
+        }
+        if (whileWaiting)
+            whileWaiting();
         std::this_thread::sleep_for(5ms);
     }
 }
 
-FolderLock::~FolderLock()
+SaveLock::~SaveLock()
 {
-    if (m_folder >= 0)
-        close(m_folder);
+    if (m_locked >= 0)
+        close(m_locked);
 }
 
 } // namespace DataFile

@@ -6,9 +6,10 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
-// Reading the game's data files, and keeping two games that share a folder from saving into it
-// at the same time.
+// Reading the game's data files, and keeping two games that share a file from saving it at the
+// same time.
 namespace DataFile {
 
 // The most that is read of a data file. The largest file the game writes is the Hall of Fame
@@ -32,27 +33,35 @@ struct Contents
 // without waiting, so that a pipe without a writer cannot stop the game.
 Contents contentsOf(const QString& path);
 
-// While it lives, no other game saves into the folder of path: it holds an advisory lock on the
-// folder, which the system lets go when its holder ends, also when it crashes or is killed. It
-// waits ten seconds at most for a game that holds the lock (a game holds it only while it reads
-// and writes a small file); a filesystem that has no such locks
-// is saved into without one.
-class FolderLock
+// While it lives, no other game saves the data file at path: it holds an advisory lock on what a
+// save replaces, which the system lets go when its holder ends, also when it crashes or is killed.
+// A save follows a link and replaces the file it names, so the lock is taken for that file: two
+// links to one file take one lock. It locks the folder of that file, or the file itself where the
+// folder cannot be opened (a folder that may be written but not listed). It waits longestWait at
+// most for a game or another program that holds the lock (a game holds it only while it reads and
+// writes a small file), calling whileWaiting between tries so that the windows keep painting.
+class SaveLock
 {
 public:
     static constexpr std::chrono::milliseconds LongestWait{10000};
 
-    explicit FolderLock(const QString& path, std::chrono::milliseconds longestWait = LongestWait);
-    ~FolderLock();
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+    explicit SaveLock(const QString& path, const std::function<void()>& whileWaiting = {},
+                      std::chrono::milliseconds longestWait = LongestWait);
+    ~SaveLock();
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
 
-    // False when another game kept the lock for too long; error then says so.
+    // Whether the file may be saved now: the lock is held, or the filesystem has no locks at all
+    // (unprotected()). When false, error says why.
     bool held() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
+    // True when the filesystem has no locks, so the save goes on without one: the player is told
+    // that another game saving at the same moment could undo it.
+    bool unprotected() const { return m_unprotected; }
 
 private:
-    int m_folder = -1;
+    int m_locked = -1;
+    bool m_unprotected = false;
     QString m_error;
 };
 

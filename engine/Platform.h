@@ -5,8 +5,8 @@
 #include <QString>
 
 // The services the rules of the game need from the world around them: the message box, the name
-// prompt, wave playback and the random generator. The program implements it with windows, SDL and
-// a clock-seeded generator; tests with a fake.
+// prompt, wave playback, the random generator and the painting of the windows while it waits. The
+// program implements it with windows, SDL and a clock-seeded generator; tests with a fake.
 class Platform
 {
 public:
@@ -23,4 +23,7 @@ public:
     virtual void seedRandom() = 0;
     // A random number in [0, 1).
     virtual double random() = 0;
+    // Lets the windows paint while the game waits a moment (for a file's lock), without letting
+    // any input of the player reach the game meanwhile.
+    virtual void keepPainting() = 0;
 };

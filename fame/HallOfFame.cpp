@@ -35,11 +35,15 @@ QString HallOfFame::saveTables()
 void HallOfFame::clearFame()
 {
     QString notSaved;
+    bool unprotected = false;
     {
-        const DataFile::FolderLock lock(FameFile::FileName);
+        const DataFile::SaveLock lock(FameFile::FileName, keepPainting(), m_longestWait);
+        unprotected = lock.unprotected();
         notSaved = lock.held() ? write({}) : lock.error();
     }
     tellNotSaved(notSaved);
+    if (notSaved.isEmpty() && unprotected)
+        tellUnprotected();
 }
 
 QString HallOfFame::write(const FameFile::Tables& tables)
@@ -50,13 +54,32 @@ QString HallOfFame::write(const FameFile::Tables& tables)
     return error;
 }
 
-void HallOfFame::tellNotSaved(const QString& why)
+void HallOfFame::tellNotSaved(const QString& why, const FameEntry* entry)
 {
     if (why.isEmpty())
         return;
+    QString lost;
+    if (entry && entry->name.isEmpty())
+        lost = QStringLiteral(" The entry with the score %1 was not saved.").arg(entry->score);
+    else if (entry)
+        lost = QStringLiteral(" The entry of %1 with the score %2 was not saved.")
+                   .arg(entry->name, entry->score);
     m_drill.platform().showMessage(
-        QStringLiteral("The Hall of Fame could not be saved: %1. The file %2 is left as it was.")
-            .arg(why, FameFile::FileName));
+        QStringLiteral("The Hall of Fame could not be saved: %1.%2 The file %3 is left as it was.")
+            .arg(why, lost, FameFile::FileName));
+}
+
+void HallOfFame::tellUnprotected()
+{
+    m_drill.platform().showMessage(
+        QStringLiteral("The Hall of Fame was saved, but the file system of %1 cannot lock it: "
+                       "another game saving it at the same moment could undo this save.")
+            .arg(FameFile::FileName));
+}
+
+std::function<void()> HallOfFame::keepPainting()
+{
+    return [this] { m_drill.platform().keepPainting(); };
 }
 
 FameTable* HallOfFame::tableOfLength()
@@ -95,9 +118,12 @@ void HallOfFame::addToFame()
     // The player may have taken a while over the name: what another game in this folder saved
     // meanwhile is read now, and nothing can come between this reading and the writing. The lock
     // is let go before any message, which waits for the player.
+    const FameEntry entry{name, operation, score};
     QString notSaved;
+    bool unprotected = false;
     {
-        const DataFile::FolderLock lock(FameFile::FileName);
+        const DataFile::SaveLock lock(FameFile::FileName, keepPainting(), m_longestWait);
+        unprotected = lock.unprotected();
         if (lock.held())
             loadFame();
         FameEntry* rank = rankOf(score);
@@ -106,10 +132,12 @@ void HallOfFame::addToFame()
         FameTable& table = *tableOfLength();
         const auto at = table.begin() + (rank - table.data());
         std::move_backward(at, table.end() - 1, table.end());
-        *at = {name, operation, score};
+        *at = entry;
         notSaved = lock.held() ? saveTables() : lock.error();
     }
-    tellNotSaved(notSaved);
+    tellNotSaved(notSaved, &entry);
+    if (notSaved.isEmpty() && unprotected)
+        tellUnprotected();
 }
 
 FameEntry* HallOfFame::rankOf(const QString& score)

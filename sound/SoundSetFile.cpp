@@ -78,14 +78,17 @@ SoundSettings load(const QString& path, const SoundSettings& defaults, QString* 
     return parse(file.bytes, defaults, encodings);
 }
 
-bool save(const QString& path, const SoundSettings& settings, QString* error, const Contents& read)
+bool save(const QString& path, const SoundSettings& settings, QString* error, const Contents& read,
+          const SaveWaiting& waiting, bool* unprotected)
 {
     if (!read.unreadable.isEmpty()) {
         if (error)
             *error = read.unreadable;
         return false;
     }
-    const DataFile::FolderLock lock(path);
+    const DataFile::SaveLock lock(path, waiting.whileWaiting, waiting.longestWait);
+    if (unprotected)
+        *unprotected = lock.unprotected();
     if (!lock.held()) {
         if (error)
             *error = lock.error();

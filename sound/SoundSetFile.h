@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "engine/DataFile.h"
 #include "engine/FileText.h"
 #include "engine/SoundSettings.h"
 
@@ -9,6 +10,8 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <optional>
 
 // "soundset.dat": six lines, each ended by CR LF: the sound switch ("On" or "Off"), then the paths
@@ -60,11 +63,19 @@ inline constexpr int PathLength = 32767;
 // text; each path cut to PathLength characters.
 SoundSettings toPlay(const SoundSettings& read);
 
-// Replaces the file at path in one step, while no other game saves into its folder: on failure
-// the old file stays whole, and error (when given) says why. Its lines are written as format()
-// writes them after read. A file that could not be read is never replaced: what it holds is not
-// what the settings show.
+// How a save waits for the file's lock: whileWaiting runs between tries.
+struct SaveWaiting
+{
+    std::function<void()> whileWaiting;
+    std::chrono::milliseconds longestWait = DataFile::SaveLock::LongestWait;
+};
+
+// Replaces the file at path in one step, while no other game saves it: on failure the old file
+// stays whole, and error (when given) says why. Its lines are written as format() writes them
+// after read. A file that could not be read is never replaced: what it holds is not what the
+// settings show. unprotected (when given) tells whether it was saved without a lock, on a
+// filesystem that has none.
 bool save(const QString& path, const SoundSettings& settings, QString* error = nullptr,
-          const Contents& read = {});
+          const Contents& read = {}, const SaveWaiting& waiting = {}, bool* unprotected = nullptr);
 
 } // namespace SoundSetFile

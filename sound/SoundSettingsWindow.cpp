@@ -109,11 +109,19 @@ void SoundSettingsWindow::onLoad(const SoundSettings& file)
 void SoundSettingsWindow::onDoneClicked()
 {
     QString error;
-    if (!SoundSetFile::save(SoundSetFile::FileName, shownSettings(), &error, m_read))
+    bool unprotected = false;
+    const SoundSetFile::SaveWaiting waiting{[this] { m_platform.keepPainting(); }, m_longestWait};
+    if (!SoundSetFile::save(SoundSetFile::FileName, shownSettings(), &error, m_read, waiting,
+                            &unprotected))
         m_platform.showMessage(
             QStringLiteral("The sound settings could not be saved: %1. They apply until the game "
                            "is closed, and the file %2 is left as it was.")
                 .arg(error, SoundSetFile::FileName));
+    else if (unprotected)
+        m_platform.showMessage(
+            QStringLiteral("The sound settings were saved, but the file system of %1 cannot lock "
+                           "it: another game saving it at the same moment could undo this save.")
+                .arg(SoundSetFile::FileName));
     updateSound();
     close();
 }

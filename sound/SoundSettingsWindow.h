@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 
 class QCheckBox;
@@ -31,6 +32,8 @@ public:
 
     // Copies the controls into the sound settings of the shared state.
     void updateSound();
+    // How long Done waits at most for another game or program that holds the file's lock.
+    void setLongestWait(std::chrono::milliseconds wait) { m_longestWait = wait; }
 
 private:
     void onLoad(const SoundSettings& file);
@@ -42,6 +45,7 @@ private:
     Platform& m_platform;
     // The file as it was read: each line that Done writes unchanged keeps the encoding of its own.
     SoundSetFile::Contents m_read;
+    std::chrono::milliseconds m_longestWait = DataFile::SaveLock::LongestWait;
 
     QLineEdit* txtCorrect;
     QLineEdit* txtIncorrect;

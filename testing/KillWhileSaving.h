@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TestFiles.h"
+#include "TestProcess.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -33,7 +34,7 @@ inline void killWhileSaving(const QString& saver, const QString& path, int kills
     QRandomGenerator random(seed);
 
     for (int kill = 1; kill <= kills; ++kill) {
-        QProcess process;
+        TestProcess process;
         process.start(saver, QStringList{path} + arguments);
         QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
         const int saves = 1 + random.bounded(3);

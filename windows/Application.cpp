@@ -72,6 +72,13 @@ bool Application::playWave(const QString& path)
     return m_player.play(path);
 }
 
+// Only painting and the like are handled: a key or a click meanwhile cannot start anything in the
+// game while it is in the middle of a save.
+void Application::keepPainting()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void Application::seedRandom()
 {
     m_random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));

@@ -11,8 +11,8 @@
 
 // The application: it holds the state the whole run shares, the clock-seeded random generator,
 // the wave player and the main window; it provides the services the rules of the game use (the
-// message box, the name prompt, wave playback, random numbers), and connects the end of a timed
-// game to the Hall of Fame entry and then to the Hall of Fame window.
+// message box, the name prompt, wave playback, random numbers, painting while it waits), and
+// connects the end of a timed game to the Hall of Fame entry and then to the Hall of Fame window.
 class Application : public Platform
 {
 public:
@@ -28,6 +28,7 @@ public:
     bool playWave(const QString& path) override;
     void seedRandom() override;
     double random() override;
+    void keepPainting() override;
 
 private:
     GameState m_state;

@@ -29,7 +29,10 @@ public:
     QStringList prompts;
     QStringList played;
     QStringList log;
+    // How often the game let the windows paint while it waited; onKeepPainting runs each time.
+    int paintings = 0;
     std::function<void()> onShowMessage;
+    std::function<void()> onKeepPainting;
     std::function<void()> onTimedGameEnded;
 
     // Logs the end of each timed game of the drill among the platform's calls, then runs
@@ -73,5 +76,12 @@ public:
         if (!randoms.isEmpty())
             return randoms.takeFirst();
         return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+    }
+
+    void keepPainting() override
+    {
+        ++paintings;
+        if (onKeepPainting)
+            onKeepPainting();
     }
 };

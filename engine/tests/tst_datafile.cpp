@@ -2,10 +2,13 @@
 
 #include "engine/DataFile.h"
 #include "testing/NamedPipe.h"
+#include "testing/TakenPermissions.h"
 #include "testing/TestFiles.h"
+#include "testing/TestProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +27,9 @@ private slots:
     void read_data();
     void read();
     void lockOfACrashedGameIsLetGo();
+    void lockIsTakenForWhatASaveReplaces_data();
+    void lockIsTakenForWhatASaveReplaces();
+    void lockMakesAMissingFileWhereTheFolderCannotBeListed();
 };
 
 void tst_DataFile::read_data()
@@ -88,10 +94,10 @@ void tst_DataFile::lockOfACrashedGameIsLetGo()
     const QString path = folder.filePath("data.dat");
     int held[2];
     QCOMPARE(pipe(held), 0);
-    const pid_t game = fork();
-    QVERIFY(game >= 0);
-    if (game == 0) {
-        const DataFile::FolderLock lock(path);
+    ForkedProcess game;
+    QVERIFY(game.started());
+    if (game.isChild()) {
+        const DataFile::SaveLock lock(path);
         const char sign = lock.held() ? 'y' : 'n';
         if (write(held[1], &sign, 1) != 1)
             _exit(1);
@@ -104,15 +110,118 @@ void tst_DataFile::lockOfACrashedGameIsLetGo()
     close(held[0]);
     QCOMPARE(sign, 'y');
     {
-        const DataFile::FolderLock busy(path, 0ms);
+        const DataFile::SaveLock busy(path, {}, 0ms);
         QVERIFY(!busy.held());
-        QCOMPARE(busy.error(), QStringLiteral("another game kept the folder busy"));
+        QCOMPARE(busy.error(), QStringLiteral("the folder it is saved in stayed locked by another "
+                                              "program or game for 0 seconds"));
     }
-    QCOMPARE(kill(game, SIGKILL), 0);
-    int status = 0;
-    QCOMPARE(waitpid(game, &status, 0), game);
-    const DataFile::FolderLock free(path, 0ms);
+    const int status = game.end();
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const DataFile::SaveLock free(path, {}, 0ms);
     QVERIFY2(free.held(), qPrintable(free.error()));
+}
+
+void tst_DataFile::lockIsTakenForWhatASaveReplaces_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("tried");
+    QTest::addColumn<bool>("busy");
+    // A/fame.dat and B/fame.dat link to shared/fame.dat; A/soundset.dat is A's own.
+    QTest::newRow("two links to one file") << "A/fame.dat"
+                                           << "B/fame.dat" << true;
+    QTest::newRow("a link and the file it names") << "A/fame.dat"
+                                                  << "shared/fame.dat" << true;
+    QTest::newRow("the link's own folder") << "A/fame.dat"
+                                           << "A/soundset.dat" << false;
+    QTest::newRow("one folder") << "A/soundset.dat"
+                                << "A/other.dat" << true;
+    // The folder "hidden" may be written but not listed: each file is locked by itself.
+    QTest::newRow("a file where the folder cannot be listed") << "hidden/fame.dat"
+                                                              << "hidden/fame.dat" << true;
+    QTest::newRow("another file where the folder cannot be listed")
+        << "hidden/fame.dat"
+        << "hidden/soundset.dat" << false;
+    QTest::newRow("a link to a file where the folder cannot be listed")
+        << "C/fame.dat"
+        << "hidden/fame.dat" << true;
+}
+
+// The lock guards the file that a save replaces, and nothing else: it leaves links, the files
+// they name and other files as they were.
+void tst_DataFile::lockIsTakenForWhatASaveReplaces()
+{
+    using namespace std::chrono_literals;
+    QFETCH(QString, held);
+    QFETCH(QString, tried);
+    QFETCH(bool, busy);
+    QTemporaryDir top;
+    const QDir folder(top.path());
+    for (const char* name : {"shared", "A", "B", "C", "hidden"})
+        QVERIFY(folder.mkdir(name));
+    QVERIFY(writeBytes(folder.filePath("shared/fame.dat"), "shared"));
+    QVERIFY(writeBytes(folder.filePath("A/soundset.dat"), "A's own"));
+    QVERIFY(writeBytes(folder.filePath("hidden/fame.dat"), "hidden"));
+    QVERIFY(writeBytes(folder.filePath("hidden/soundset.dat"), "hidden sounds"));
+    QVERIFY(QFile::link(folder.filePath("shared/fame.dat"), folder.filePath("A/fame.dat")));
+    QVERIFY(QFile::link(folder.filePath("shared/fame.dat"), folder.filePath("B/fame.dat")));
+    QVERIFY(QFile::link(folder.filePath("hidden/fame.dat"), folder.filePath("C/fame.dat")));
+    const auto everything = [&] {
+        QStringList found;
+        for (const char* name : {"shared", "A", "B", "C", "hidden"}) {
+            for (const QFileInfo& file : QDir(folder.filePath(name))
+                                             .entryInfoList(QDir::Files | QDir::System |
+                                                            QDir::Hidden | QDir::NoDotAndDotDot))
+                found << file.filePath() + u'=' + file.symLinkTarget() + u'=' +
+                             QString::fromLatin1(readBytes(file.filePath()));
+        }
+        return found;
+    };
+    const QStringList before = everything();
+    {
+        TakenPermissions unlistable(folder.filePath("hidden"), QFileDevice::ReadOwner);
+        QVERIFY(unlistable.taken());
+        QVERIFY2(unlistable.holds(), "This user lists folders without read permission");
+        const DataFile::SaveLock first(folder.filePath(held), {}, 0ms);
+        QVERIFY2(first.held(), qPrintable(first.error()));
+        const DataFile::SaveLock second(folder.filePath(tried), {}, 0ms);
+        QCOMPARE(second.held(), !busy);
+    }
+    QCOMPARE(everything(), before);
+}
+
+// Where the folder cannot be listed and the file is missing, the lock makes it, empty: a game
+// reads an empty data file as a missing one.
+void tst_DataFile::lockMakesAMissingFileWhereTheFolderCannotBeListed()
+{
+    using namespace std::chrono_literals;
+    QTemporaryDir folder;
+    const QString path = folder.filePath("fame.dat");
+    {
+        TakenPermissions unlistable(folder.path(), QFileDevice::ReadOwner);
+        QVERIFY(unlistable.holds());
+        const DataFile::SaveLock lock(path, {}, 0ms);
+        QVERIFY2(lock.held(), qPrintable(lock.error()));
+        const DataFile::SaveLock again(path, {}, 0ms);
+        QVERIFY(!again.held());
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"fame.dat"});
+    QCOMPARE(QFileInfo(path).size(), 0);
+    // Nor at the end of a link to nothing, which a save replaces by the file.
+    QVERIFY(QFile::remove(path));
+    QTemporaryDir elsewhere;
+    QVERIFY(QFile::link(elsewhere.filePath("fame.dat"), path));
+    {
+        TakenPermissions unlistable(folder.path(), QFileDevice::ReadOwner);
+        QVERIFY(unlistable.holds());
+        QVERIFY(!DataFile::SaveLock(path, {}, 0ms).held());
+    }
+    QVERIFY(QFileInfo(path).isSymLink());
+    QVERIFY(QDir(elsewhere.path()).isEmpty(QDir::Files | QDir::Hidden | QDir::System));
+    // In a folder that can be listed nothing is made.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(DataFile::SaveLock(path, {}, 0ms).held());
+    QVERIFY(QDir(folder.path()).isEmpty(QDir::Files | QDir::Hidden | QDir::System));
 }
 
 QTEST_GUILESS_MAIN(tst_DataFile)

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A game that ends fifteen timed games in a row in the folder named by its first argument, five of
 // each length, each with a score that earns a place, and gives the names its second argument
-// begins: "A1" to "A15" for "A". The player takes a moment over each name, as players do, so that
-// two such games running at once save in between each other's prompts and saves.
+// begins: "A1" to "A15" for "A". With a third argument "held", it is held to permission bits as
+// any user is, also when it runs as root. The player takes a moment over each name, as players do,
+// so that two such games running at once save in between each other's prompts and saves.
 #include "FameTesting.h"
 #include "fame/HallOfFame.h"
+#include "testing/Unprivileged.h"
 
 #include <QRandomGenerator>
 
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -30,8 +34,11 @@ public:
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3 || chdir(argv[1]) != 0)
+    if (argc < 3 || argc > 4 || chdir(argv[1]) != 0)
         return 2;
+    std::optional<Unprivileged> held;
+    if (argc == 4 && std::strcmp(argv[3], "held") == 0)
+        held.emplace();
     const QString player = QString::fromLatin1(argv[2]);
     GameState state;
     GameDisplay display;

@@ -10,9 +10,12 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +50,8 @@ private slots:
     void fileOfItsOwner();
     void fileNearTheReadBound_data();
     void fileNearTheReadBound();
+    void lockHeldByAnotherProgram_data();
+    void lockHeldByAnotherProgram();
 };
 
 static const QString Prompt = QStringLiteral("Congradulations! You made it to the Hall of Fame! "
@@ -524,7 +529,7 @@ void tst_FameEntry::readOnlyFolder()
     bool lockFreeDuringMessage = false;
     game.platform.onShowMessage = [&] {
         lockFreeDuringMessage =
-            DataFile::FolderLock("fame.dat", std::chrono::milliseconds(0)).held();
+            DataFile::SaveLock("fame.dat", {}, std::chrono::milliseconds(0)).held();
     };
     {
         const QStringList readOnly = readOnlyFile ? QStringList{"fame.dat", game.folder.path()}
@@ -641,9 +646,12 @@ void tst_FameEntry::fileOfItsOwner()
         QCOMPARE(game.platform.messages, QStringList());
         QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(tables)));
     } else {
+        const QString lost =
+            clear ? QString()
+                  : QStringLiteral(" The entry of Ann with the score 800 was not saved.");
         QCOMPARE(game.platform.messages,
-                 QStringList{"The Hall of Fame could not be saved: Permission denied. The file "
-                             "fame.dat is left as it was."});
+                 QStringList{"The Hall of Fame could not be saved: Permission denied." + lost +
+                             " The file fame.dat is left as it was."});
         QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(before)));
     }
     struct stat is
@@ -729,6 +737,77 @@ void tst_FameEntry::fileNearTheReadBound()
              qPrintable(game.platform.messages[0]));
     QVERIFY(after == before);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
+}
+
+void tst_FameEntry::lockHeldByAnotherProgram_data()
+{
+    QTest::addColumn<bool>("unlistable");
+    QTest::addColumn<bool>("letGo");
+    QTest::newRow("folder, kept locked") << false << false;
+    QTest::newRow("folder, let go meanwhile") << false << true;
+    // Where the folder cannot be listed, the game locks the file itself.
+    QTest::newRow("file in a folder that cannot be listed, kept locked") << true << false;
+    QTest::newRow("file in a folder that cannot be listed, let go meanwhile") << true << true;
+}
+
+// Another program holds what the game locks, as a backup or a synchronisation tool may: the game
+// waits for it with its windows painting, saves the entry when it lets go in time, and otherwise
+// tells the player why, and that the entry was not saved, and leaves the file as it was.
+void tst_FameEntry::lockHeldByAnotherProgram()
+{
+    using namespace std::chrono_literals;
+    QFETCH(bool, unlistable);
+    QFETCH(bool, letGo);
+
+    FameFixture game;
+    const FameFile::Tables before = neighbours();
+    QVERIFY(game.writeFame(before));
+    const QByteArray bytesBefore = game.fameBytes();
+    game.ranOut(60, "+", " 80%", "800", "Ann");
+    // A lock of a descriptor of its own stands for another program's, as flock locks do.
+    const QByteArray locked =
+        QFile::encodeName(unlistable ? game.folder.filePath("fame.dat") : game.folder.path());
+    int other = open(locked.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(other >= 0);
+    const auto closeOther = qScopeGuard([&] {
+        if (other >= 0)
+            close(other);
+    });
+    QCOMPARE(flock(other, LOCK_EX | LOCK_NB), 0);
+    game.platform.onKeepPainting = [&] {
+        if (letGo && game.platform.paintings == 3) {
+            close(other);
+            other = -1;
+        }
+    };
+    {
+        std::optional<TakenPermissions> taken;
+        if (unlistable) {
+            taken.emplace(game.folder.path(), QFileDevice::ReadOwner);
+            QVERIFY(taken->taken());
+            QVERIFY2(taken->holds(), "This user lists folders without read permission");
+        }
+        HallOfFame fame(game.drill);
+        fame.setLongestWait(letGo ? DataFile::SaveLock::LongestWait : 300ms);
+        fame.addToFame();
+    }
+
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
+    if (letGo) {
+        QCOMPARE(game.platform.paintings, 3);
+        QCOMPARE(game.platform.messages, QStringList());
+        QCOMPARE(FameFile::load("fame.dat")[GameLength::Seconds60][0],
+                 (FameEntry{"Ann", "Addition", "800"}));
+        return;
+    }
+    QVERIFY2(game.platform.paintings > 1, qPrintable(QString::number(game.platform.paintings)));
+    QCOMPARE(game.platform.messages,
+             QStringList{QStringLiteral("The Hall of Fame could not be saved: %1 stayed locked by "
+                                        "another program or game for 0.3 seconds. The entry of "
+                                        "Ann with the score 800 was not saved. The file fame.dat "
+                                        "is left as it was.")
+                             .arg(unlistable ? "the file" : "the folder it is saved in")});
+    QCOMPARE(game.fameBytes(), bytesBefore);
 }
 
 QTEST_GUILESS_MAIN(tst_FameEntry)

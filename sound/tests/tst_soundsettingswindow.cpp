@@ -18,10 +18,14 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 // The sound settings window offscreen, in a folder of the test's own, with the rules of the game
 // on a scripted platform to show which sounds play.
@@ -38,6 +42,8 @@ private slots:
     void loadsTheFile_data();
     void loadsTheFile();
     void doneSavesAndAppliesAtOnce();
+    void doneWaitsForTheLockWithTheWindowPainting_data();
+    void doneWaitsForTheLockWithTheWindowPainting();
     void doneKeepsEveryByteOfAPath();
     void doneWritesOffAfterALowerCaseOn();
     void doneKeepsTheBytesOfAnEightBitFile();
@@ -425,6 +431,55 @@ void tst_SoundSettingsWindow::failedSaveTellsThePlayerAndStillApplies()
     QVERIFY(QFileInfo(SoundSetFile::FileName).isDir());
     QCOMPARE(m_decl.soundOnOff, QStringLiteral("On"));
     QCOMPARE(playCorrect(), QStringList{GameSounds::defaults(GameSounds::folder()).correctSound});
+    closeAndWait();
+}
+
+void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting_data()
+{
+    QTest::addColumn<bool>("letGo");
+    QTest::newRow("kept locked") << false;
+    QTest::newRow("let go meanwhile") << true;
+}
+
+// Another program holds the folder's lock: Done waits for it with the windows painting, saves
+// when it lets go in time, and otherwise says why and leaves the file as it was.
+void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting()
+{
+    using namespace std::chrono_literals;
+    QFETCH(bool, letGo);
+    QVERIFY(writeBytes(SoundSetFile::FileName, Saved));
+    int other = ::open(QFile::encodeName(m_folder->path()).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(other >= 0);
+    const auto closeOther = qScopeGuard([&] {
+        if (other >= 0)
+            close(other);
+    });
+    QCOMPARE(flock(other, LOCK_EX | LOCK_NB), 0);
+    m_platform.onKeepPainting = [&] {
+        if (letGo && m_platform.paintings == 3) {
+            close(other);
+            other = -1;
+        }
+    };
+    open()->show();
+    m_window->setLongestWait(letGo ? DataFile::SaveLock::LongestWait : 300ms);
+    m_window->findChild<QCheckBox*>("chkSoundOnOff")->setChecked(false);
+    click("cmdDone");
+
+    if (letGo) {
+        QCOMPARE(m_platform.paintings, 3);
+        QCOMPARE(m_platform.messages, QStringList());
+        QCOMPARE(fileNow(), "Off" + Saved.mid(Saved.indexOf('\r')));
+    } else {
+        QVERIFY2(m_platform.paintings > 1, qPrintable(QString::number(m_platform.paintings)));
+        QCOMPARE(m_platform.messages,
+                 QStringList{QStringLiteral(
+                     "The sound settings could not be saved: the folder it is saved in stayed "
+                     "locked by another program or game for 0.3 seconds. They apply until the game "
+                     "is closed, and the file soundset.dat is left as it was.")});
+        QCOMPARE(fileNow(), Saved);
+    }
+    QCOMPARE(m_decl.soundOnOff, QStringLiteral("Off"));
     closeAndWait();
 }
 

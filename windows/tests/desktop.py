@@ -123,10 +123,15 @@ class Session:
         return "window id" in result.stdout
 
     def close(self):
+        # A process that does not end when asked (a game that ignores SIGTERM) is killed.
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
-                process.wait()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def __enter__(self):

@@ -8,7 +8,9 @@
 # lock of this machine's temporary folder), so that two never try the same number at the same
 # moment. It never resets: a server resets when its last client goes, and refuses whoever
 # connects meanwhile, such as a window manager started just as a first client went. The server
-# goes when the command ends, and the command's exit status is this script's.
+# goes when the command ends, and the command's exit status is this script's. Whatever the
+# command starts ends with this script, however it ends: a test runner kills a script that takes
+# too long, and no trap runs then.
 # Usage: on_display.sh WIDTHxHEIGHTxDEPTH COMMAND [ARGUMENT...]
 set -eu
 
@@ -28,6 +30,23 @@ trap stop EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
+# A watcher kills what this script started once the pipe "alive" closes, which happens when this
+# script ends in any way, a kill included: only this script holds the pipe open for writing (every
+# child is started without it). It is told the server's process and the command's process group
+# as they start, and kills all of them at the end; what is gone by then is skipped.
+mkfifo "$folder/alive"
+(
+    trap '' TERM INT
+    ended=""
+    while read -r started; do
+        ended="$ended $started"
+    done
+    for started in $ended; do
+        kill -s KILL -- "$started" 2>/dev/null || true
+    done
+) <"$folder/alive" >/dev/null 2>&1 &
+exec 8>"$folder/alive"
+
 # A cookie of its own, so that no client of another's reaches this server, and none of these
 # reaches another's; the server takes any cookie of its file, the clients the one for its number.
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
@@ -39,8 +58,9 @@ mkfifo "$folder/display"
 exec 9>"${TMPDIR:-/tmp}/zorbel-xvfb-start.lock"
 flock 9
 Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "$screen" -nolisten tcp -nopn -noreset 3>"$folder/display" 9>&- \
-    2>"$folder/server.log" &
+    8>&- 2>"$folder/server.log" &
 xvfb=$!
+echo "$xvfb" >&8
 # The server writes its number once it is ready, or ends without writing it.
 display=$(head -n 1 "$folder/display" || true)
 flock -u 9
@@ -59,8 +79,12 @@ if DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -
     exit 1
 fi
 
+# The command leads a process group of its own, so that all it starts can be ended with it.
 status=0
-DISPLAY=":$display" "$@" || status=$?
+DISPLAY=":$display" setsid "$@" 8>&- &
+command=$!
+echo "-$command" >&8
+wait "$command" || status=$?
 if [ "$status" -ne 0 ] && ! kill -0 "$xvfb" 2>/dev/null; then
     echo "The X server of :$display ended during the command:" >&2
     cat "$folder/server.log" >&2
