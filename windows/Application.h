@@ -17,6 +17,10 @@ class Application : public Platform
 {
 public:
     static constexpr auto Title = "Zorbel 2";
+    // What a screen reader says of the name prompt's box besides the prompt.
+    static inline const QString NamePromptDescription =
+        QStringLiteral("Holds your name for the Hall of Fame: type it over the stars, then press "
+                       "Enter.");
 
     Application();
 
@@ -28,6 +32,9 @@ public:
     bool playWave(const QString& path) override;
     void seedRandom() override;
     double random() override;
+
+    // What a screen reader says of a message besides its text: why it came, and what to do.
+    QString messageDescription(const QString& text) const;
 
 private:
     GameState m_state;
