@@ -126,7 +126,12 @@ class Session:
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
-                process.wait()
+                try:
+                    process.wait(timeout=30)
+                except subprocess.TimeoutExpired:
+                    # One that does not end when asked is ended all the same.
+                    process.kill()
+                    process.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def __enter__(self):
