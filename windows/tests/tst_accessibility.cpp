@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -52,6 +53,7 @@ private slots:
     void statusKeySaysTimeAndCounters();
     void hallOfFameReadsEachPlaceByRank_data();
     void hallOfFameReadsEachPlaceByRank();
+    void hallOfFameRowsReadWithTheirRanks();
     void textBoxIsReadWhole_data();
     void textBoxIsReadWhole();
     void namePromptIsANameBox();
@@ -597,6 +599,39 @@ void tst_Accessibility::hallOfFameReadsEachPlaceByRank()
     window->findChild<QRadioButton*>(QStringLiteral("opt60"))->click();
     QCOMPARE(descriptionOf(window), table60);
     QCOMPARE(spy.last().at(0).toString(), table60);
+}
+
+// A screen reader's review of the window's lines reads each place of the Hall of Fame on a line
+// of its own; the rank, which the window does not show, stands on that line left of the name,
+// and changes nothing on screen.
+void tst_Accessibility::hallOfFameRowsReadWithTheirRanks()
+{
+    QWidget* window = this->window(QStringLiteral("frmHallofFame"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QList<QWidget*> marks;
+    for (int rank = 1; rank <= FameRanks; ++rank) {
+        const QString place = QString::number(rank);
+        auto* name = window->findChild<QLabel*>(QStringLiteral("Name") + place);
+        QVERIFY(name);
+        QList<QWidget*> onTheLine;
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (control != name && control->isVisible() &&
+                control->geometry().top() == name->geometry().top() &&
+                control->geometry().right() < name->geometry().left())
+                onTheLine << control;
+        }
+        QCOMPARE(onTheLine.size(), 1);
+        QWidget* mark = onTheLine.first();
+        QCOMPARE(nameOf(mark), place + u'.');
+        QCOMPARE(mark->height(), name->height());
+        QCOMPARE(mark->focusPolicy(), Qt::NoFocus);
+        marks << mark;
+    }
+    const QImage shown = window->grab().toImage();
+    for (QWidget* mark : marks)
+        mark->hide();
+    QCOMPARE(window->grab().toImage(), shown);
 }
 
 void tst_Accessibility::textBoxIsReadWhole_data()
