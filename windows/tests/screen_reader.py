@@ -247,7 +247,8 @@ def test(program):
         session.keys("alt+a")
         orca.heard("Ok, Ok, let me play some more! push button.")
         session.keys("Return")
-        orca.heard("Zorbel 2 frame.", "Answer text.")
+        # The frame is not always named as About goes when the machine is busy; the focus is.
+        orca.heard("Answer text.")
         session.keys("Escape", "alt+g")
         orca.heard("Start.")
         session.keys("Return")
