@@ -26,10 +26,15 @@ QString problemInWords(const GameDisplay& display)
              display.text(division ? Field::DivNum2 : Field::Num2));
 }
 
+QString percentInWords(const GameDisplay& display)
+{
+    return display.text(GameDisplay::Field::Percent).trimmed().remove(u'%');
+}
+
 QString countersInWords(const GameDisplay& display)
 {
     using Field = GameDisplay::Field;
     return QStringLiteral("correct %1, wrong %2, total %3, percent %4, score %5.")
         .arg(display.text(Field::Correct), display.text(Field::Wrong), display.text(Field::Total),
-             display.text(Field::Percent).trimmed().remove(u'%'), display.text(Field::Score));
+             percentInWords(display), display.text(Field::Score));
 }

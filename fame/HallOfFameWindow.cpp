@@ -39,7 +39,15 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
         Name[k - 1] = makeRowLabel(this, QStringLiteral("Name") + rank, {120, top, 2415, 255});
         Oper[k - 1] = makeRowLabel(this, QStringLiteral("Oper") + rank, {2760, top, 1335, 255});
         Score[k - 1] = makeRowLabel(this, QStringLiteral("Score") + rank, {4320, top, 1575, 255});
-        // For screen readers: each entry is described by its column and rank.
+        // For screen readers: each entry is described by its column and rank; and the rank,
+        // which the window does not show, stands left of the row as a screen reader's review
+        // of the window's lines reads it, one place at a time ("1. Ann Addition 1600").
+        auto* mark = new QWidget(this);
+        mark->setObjectName(QStringLiteral("Rank") + rank);
+        mark->setGeometry(Twips{0, top, 120, 255}.pixels());
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mark->setAccessibleName(rank + u'.');
+        mark->setAccessibleDescription(QStringLiteral("Rank"));
         Name[k - 1]->setAccessibleDescription(QStringLiteral("Name, rank ") + rank);
         Oper[k - 1]->setAccessibleDescription(QStringLiteral("Operation, rank ") + rank);
         Score[k - 1]->setAccessibleDescription(QStringLiteral("Score, rank ") + rank);

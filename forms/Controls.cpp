@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 
+#include "AccessibleTextBox.h"
 #include "FittingLabel.h"
 #include "Once.h"
 
@@ -111,6 +112,7 @@ QLabel* makeRowLabel(QWidget* parent, const QString& name, Twips place)
 
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, Twips place, const QString& text)
 {
+    AccessibleTextBox::install();
     return placeControl(new QLineEdit(text, parent), name, place);
 }
 

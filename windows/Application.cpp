@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -51,11 +52,24 @@ Application::Application() : m_mainWindow(m_state, *this)
     QObject::connect(&drill, &Drill::timedGameEnded, &m_mainWindow, &MainWindow::showHallOfFame);
 }
 
+QString Application::messageDescription(const QString& text) const
+{
+    if (text == QLatin1String("Error!"))
+        return QStringLiteral("The wave file %1 could not be played. To choose another wave file "
+                              "or to turn the sound off: Game, Sound Settings.")
+            .arg(m_state.nextSound);
+    if (text == QLatin1String("Incorrect Range Usage"))
+        return QStringLiteral("The range is two whole numbers from 0 to 15: the start not above "
+                              "the end, the end at most 15.");
+    return {};
+}
+
 void Application::showMessage(const QString& text)
 {
     const ModalStep step(m_mainWindow);
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(Title), text, QMessageBox::Ok,
                     promptParent(&m_mainWindow));
+    box.setAccessibleDescription(messageDescription(text));
     box.exec();
 }
 
@@ -63,8 +77,14 @@ QString Application::askText(const QString& prompt, const QString& title,
                              const QString& defaultText)
 {
     const ModalStep step(m_mainWindow);
-    return QInputDialog::getText(promptParent(&m_mainWindow), title, prompt, QLineEdit::Normal,
-                                 defaultText);
+    QInputDialog dialog(promptParent(&m_mainWindow));
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // The one prompt of the game asks for the player's name, over a row of stars.
+    if (auto* box = dialog.findChild<QLineEdit*>())
+        box->setAccessibleDescription(NamePromptDescription);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 bool Application::playWave(const QString& path)

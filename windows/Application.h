@@ -17,6 +17,10 @@ class Application : public Platform
 {
 public:
     static constexpr auto Title = "Zorbel 2";
+    // What a screen reader says of the name prompt's box besides the prompt.
+    static inline const QString NamePromptDescription =
+        QStringLiteral("Holds your name for the Hall of Fame: type it over the stars, then press "
+                       "Enter.");
 
     Application();
 
@@ -29,6 +33,9 @@ public:
     void seedRandom() override;
     double random() override;
     void keepPainting() override;
+
+    // What a screen reader says of a message besides its text: why it came, and what to do.
+    QString messageDescription(const QString& text) const;
 
 private:
     GameState m_state;

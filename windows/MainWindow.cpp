@@ -133,6 +133,8 @@ void MainWindow::createMenu()
     separator(mnuGame, "mnuNUM2");
     mnuExit = item(mnuGame, "mnuExit", QStringLiteral("E&xit"), &MainWindow::onExitTriggered);
     mnuAbout = item(menuBar(), "mnuAbout", QStringLiteral("&About"), &MainWindow::onAboutTriggered);
+    // The menu bar holds the focus while it is used from the keyboard (see focusAnswerBox).
+    menuBar()->installEventFilter(this);
 }
 
 void MainWindow::createControls(QWidget* client)
@@ -238,12 +240,13 @@ void MainWindow::showField(Field field)
             Timer1->start();
         } else {
             Timer1->stop();
-            // The end of a timed game, said before the name prompt comes up.
+            // The end of a timed game, said before the name prompt comes up, with the counters
+            // in the order the window shows them.
             if (m_display.text(Field::Counter) == CounterAtEnd)
-                m_announcer->announce(QStringLiteral("Time is up. Score %1. %2 right, %3 wrong.")
-                                          .arg(m_display.text(Field::Score),
-                                               m_display.text(Field::Correct),
-                                               m_display.text(Field::Wrong)));
+                m_announcer->announce(
+                    QStringLiteral("Time is up. %1 right, %2 wrong, %3 percent, score %4.")
+                        .arg(m_display.text(Field::Correct), m_display.text(Field::Wrong),
+                             percentInWords(m_display), m_display.text(Field::Score)));
         }
         break;
     case Field::Answer:
@@ -312,7 +315,7 @@ void MainWindow::describeProblem()
         words = problemInWords(m_display);
         break;
     }
-    QLineEdit* box = m_display.divisionLayout() ? txtDivAns : txtAnswer;
+    QLineEdit* box = answerBoxOnDisplay();
     if (box->accessibleDescription() != words)
         box->setAccessibleDescription(words);
 }
@@ -375,8 +378,58 @@ void MainWindow::showLayout()
         control->hide();
 }
 
+QLineEdit* MainWindow::answerBoxOnDisplay() const
+{
+    return m_display.divisionLayout() ? txtDivAns : txtAnswer;
+}
+
+// Once the event at hand is handled, and the menu bar has settled what it does with it.
+void MainWindow::focusAnswerBoxSoon(bool evenFromMenu)
+{
+    QMetaObject::invokeMethod(
+        this, [this, evenFromMenu] { focusAnswerBox(evenFromMenu); }, Qt::QueuedConnection);
+}
+
+// The answer box on display is the one control of this window that keeps the focus; the menu bar
+// takes it while a menu item is chosen from the keyboard. Qt gives the focus back from the menu
+// bar only to the control it took it from, and forgets that control when a window opens from the
+// menu bar while it has the focus (Alt+A after Alt+G, Escape); the menu bar then stays this
+// window's focus, and takes it again, in the middle of the menu, whenever the window is active
+// again. So the answer box takes the focus whenever the menu bar holds it with no item chosen in
+// the active window, and from the menu bar, or from no control, as the window becomes active; in
+// a window that is not active, it is the focus the window will have when active again.
+void MainWindow::focusAnswerBox(bool evenFromMenu)
+{
+    QWidget* focus = focusWidget();
+    if (focus && focus != menuBar() && focus->isVisible())
+        return;
+    if (!evenFromMenu && isActiveWindow() && menuBar()->activeAction())
+        return;
+    answerBoxOnDisplay()->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        focusAnswerBoxSoon(true);
+    return QMainWindow::event(event);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == menuBar()) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+            focusAnswerBoxSoon(false);
+            break;
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::KeyPress && (watched == txtAnswer || watched == txtDivAns)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == SayStatusKey && !key->isAutoRepeat())

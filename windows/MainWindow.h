@@ -47,6 +47,7 @@ public:
     void showHallOfFame();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,6 +67,9 @@ private:
     void createControls(QWidget* client);
     void showField(Field field);
     void showLayout();
+    QLineEdit* answerBoxOnDisplay() const;
+    void focusAnswerBoxSoon(bool evenFromMenu);
+    void focusAnswerBox(bool evenFromMenu);
     void describe();
     void describeProblem();
     void announceAnswer(const QString& correctBefore, const QString& totalBefore);

@@ -128,8 +128,9 @@ class Session:
             if process.poll() is None:
                 process.terminate()
                 try:
-                    process.wait(timeout=10)
+                    process.wait(timeout=30)
                 except subprocess.TimeoutExpired:
+                    # One that does not end when asked is ended all the same.
                     process.kill()
                     process.wait()
         shutil.rmtree(self.folder, ignore_errors=True)

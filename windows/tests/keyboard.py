@@ -5,16 +5,20 @@
 and what is chosen through AT-SPI: the menu by its access keys; the game settings by Tab and
 the arrow keys, with a refused range whose message box Enter closes, and Enter on Cancel; the
 sound settings and the Hall of Fame by Tab, Space and their access keys, and a Hall of Fame table
-chosen through the bus's toggle action; About by Space; Exit by its access key.
+chosen through the bus's toggle action; About by Space; Exit by its access key. Then every way
+to and from each window and the menu bar, by keys, access keys, Escape, the mouse, the close box
+and the bus's actions, each from the answer box and from the menu bar: after each, the keys typed
+reach the answer box.
 
 Usage: on_display.sh 1600x1200x24 dbus-run-session -- keyboard.py PROGRAM
 """
 
 import os
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # keeps the source folder clean
-from desktop import Session, check, checked, described, find, run_test, text_of, within
+from desktop import Failure, Session, check, checked, described, find, quietly, run_test, text_of, within
 
 
 def option(window, name):
@@ -155,6 +159,118 @@ def hall_of_fame(session):
     session.gone("Hall of Fame")
 
 
+def control(session, window, name, role):
+    found = find(session.window(window), lambda a: a.name == name and a.getRoleName() == role)
+    check(len(found) == 1, f'{len(found)} controls "{name}" in "{window}"')
+    return found[0]
+
+
+def click(session, window, name, role="push button"):
+    """A click of the mouse in the middle of the control."""
+    component = control(session, window, name, role).queryComponent()
+    box = component.getExtents(session.atspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2),
+                    str(box.y + box.height // 2), "click", "1"], check=True,
+                   env=session.environment)
+
+
+def act(session, window, name, action_name, role="push button"):
+    """Runs the control's action, as an assistive technology does."""
+    action = control(session, window, name, role).queryAction()
+    names = [action.getName(index) for index in range(action.nActions)]
+    check(action_name in names, f'"{name}" offers no {action_name} action, only {names}')
+    action.doAction(names.index(action_name))
+
+
+# Each way to a window or into a menu and back, as steps: a chord of keys; "window TITLE" and
+# "gone TITLE" to wait for a window; ("click", WINDOW, CONTROL[, ROLE]); ("act", WINDOW, CONTROL,
+# ACTION[, ROLE]). "menu bar" first leaves the menu bar holding the focus, as Alt+G, Escape does.
+MENU_BAR = ["alt+g", "Escape"]
+ROUTES = [
+    ("About, Space", ["alt+a", "window About Zorbel 2", "space", "gone About Zorbel 2"]),
+    ("About, Enter, from the menu bar",
+     MENU_BAR + ["alt+a", "window About Zorbel 2", "Return", "gone About Zorbel 2"]),
+    ("About, its button clicked",
+     ["alt+a", "window About Zorbel 2", ("click", "About Zorbel 2",
+                                         "Ok, Ok, let me play some more!"),
+      "gone About Zorbel 2"]),
+    ("About, its close box, from the menu bar",
+     MENU_BAR + ["alt+a", "window About Zorbel 2", "alt+F4", "gone About Zorbel 2"]),
+    ("About, the bus's press action, from the menu bar",
+     MENU_BAR + ["alt+a", "window About Zorbel 2",
+                 ("act", "About Zorbel 2", "Ok, Ok, let me play some more!", "Press"),
+                 "gone About Zorbel 2"]),
+    ("About from the menu by the mouse", [("click", "Zorbel 2", "About", "menu item"),
+                                          "window About Zorbel 2", "space",
+                                          "gone About Zorbel 2"]),
+    ("the Game menu, Escape twice", ["alt+g", "Escape", "Escape"]),
+    ("the Game menu, Alt", ["alt+g", "Escape", "alt"]),
+    ("the Game menu by the mouse, a click outside",
+     [("click", "Zorbel 2", "Game", "menu item"), ("click", "Zorbel 2", "Zorbel 2", "image")]),
+    ("Game Settings, Cancel by Enter, from the menu bar",
+     MENU_BAR + ["alt+g", "Return", "window Game Settings", "shift+Tab", "shift+Tab", "Return",
+                 "gone Game Settings"]),
+    ("Game Settings, its close box",
+     ["alt+g", "Return", "window Game Settings", "alt+F4", "gone Game Settings"]),
+    ("Sound Settings, Alt+C, from the menu bar",
+     MENU_BAR + ["alt+g", "s", "Return", "window Sound Settings", "alt+c",
+                 "gone Sound Settings"]),
+    ("Sound Settings, Done clicked",
+     ["alt+g", "s", "Return", "window Sound Settings", ("click", "Sound Settings", "Done"),
+      "gone Sound Settings"]),
+    ("Hall of Fame, Alt+D, from the menu bar",
+     MENU_BAR + ["alt+g", "h", "window Hall of Fame", "alt+d", "gone Hall of Fame"]),
+    ("Hall of Fame, its close box",
+     ["alt+g", "h", "window Hall of Fame", "alt+F4", "gone Hall of Fame"]),
+    ("Hall of Fame, the bus's press action on Done",
+     ["alt+g", "h", "window Hall of Fame", ("act", "Hall of Fame", "Done", "Press"),
+      "gone Hall of Fame"]),
+    # The way that once left every key typed after it nowhere; last, since it starts a game.
+    ("a game started from the menu bar after About",
+     MENU_BAR + ["alt+a", "window About Zorbel 2", "Return", "gone About Zorbel 2", "Escape",
+                 "alt+g", "Return", "window Game Settings", "shift+Tab", "space",
+                 "gone Game Settings"]),
+]
+
+
+def route(session, steps):
+    """Follows the steps, then types digits: returns the answer box once they are in it."""
+    for step in steps:
+        if isinstance(step, tuple):
+            {"click": click, "act": act}[step[0]](session, *step[1:])
+        elif step.startswith("window "):
+            session.window(step[len("window "):])
+        elif step.startswith("gone "):
+            session.gone(step[len("gone "):])
+        else:
+            session.keys(step)
+    box = session.focus_on("Answer", "text")
+    session.type("12")
+    within(lambda: text_of(box) == "12", what="the digits in the answer box")
+    return box
+
+
+def focus_routes(session):
+    """Every route, each one's failure told with the rest: Tab, which always reached the answer
+    box, sets the next one off from there."""
+    failed = []
+    for name, steps in ROUTES:
+        try:
+            box = route(session, steps)
+            if name.startswith("a game"):
+                # The game takes the digits and Enter as an answer.
+                window = session.window("Zorbel 2", role="frame")
+                session.keys("Return")
+                within(lambda: described(window, "Total").name == "1", what="the answer judged")
+            else:
+                session.keys("BackSpace", "BackSpace")
+                within(lambda: quietly(lambda: text_of(box)) == "", what="the box emptied")
+        except Failure as failure:
+            failed.append(f"after {name}: {failure}")
+            session.keys("Escape", "Escape", "Tab")
+    check(not failed, "; ".join(failed))
+
+
 def test(program):
     with Session(program) as session:
         session.window("Zorbel 2", role="frame")
@@ -163,8 +279,10 @@ def test(program):
         game_settings(session)
         sound_settings(session)
         hall_of_fame(session)
+        focus_routes(session)
         session.exit_game()
-    print("Every window was used with the keyboard alone.")
+    print("Every window was used with the keyboard alone, and every way back to the main window "
+          "gave the answer box the keys.")
 
 
 if __name__ == "__main__":

@@ -5,10 +5,12 @@
 Orca would say: the lines of its debug log that hold what it sends to speech. No speech server
 is needed, and none is started: Orca logs what it would say all the same.
 
-Launch, the Game menu, the game settings window by Tab and arrows, a practice game on the range
-1 to 1, where every problem is 1 plus 1, with a right and a wrong answer, the time on demand; a
-60-second game with its spoken milestones, its end with the score and the name prompt; the
-Hall of Fame read by rank; Exit.
+Launch; Sound Settings, each path read whole and once; the Game menu, the game settings window
+by Tab and arrows, a refused range and why, a practice game on the range 1 to 1, where every
+problem is 1 plus 1, with a right and a wrong answer, the time on demand; a 60-second game started
+after the menu bar kept the focus through About, with its spoken milestones, its end with the
+counters and the name prompt as a name box; the Hall of Fame read by rank, and place by place in
+Orca's review of its lines; Exit.
 
 Orca is run from a copy of its launcher that writes its log line by line (the launcher's own
 file is block-buffered) and that bears a process name of its own: Orca will not start while a
@@ -33,6 +35,9 @@ SPOKEN = re.compile(r"^(\d+):(\d+):(\d+\.\d+) - SPEECH OUTPUT: "
                     r"('(?:[^'\\]|\\.)*'|\"(?:[^\"\\]|\\.)*\")")
 # A time of the countdown as the counter shows it, which must never be spoken.
 TENTHS = re.compile(r"\b\d+\.\d\b")
+# How long one step may take before the test gives up on it; a step that is heard ends at once.
+# A loaded two-core machine can take a minute where an idle one takes a second.
+STEP = 120
 
 
 def orca_launcher(folder):
@@ -67,21 +72,32 @@ class Orca:
              "--user-prefs", os.path.join(session.folder, "orca-settings")],
             environment=environment, stderr=open(os.path.join(session.folder, "orca.err"), "w"))
         self.read = 0  # utterances already matched
-        self.heard("Screen reader on.", seconds=60)
+        # The log as read so far: it grows by megabytes, and is read on from where it was left.
+        self.said = []
+        self.position = 0
+        self.unfinished = b""
+        self.heard("Screen reader on.")
 
     def timed_utterances(self):
         """What Orca said, each with the second of the day at which it said it."""
         if self.process.poll() is not None:
             fail(f"Orca ended with status {self.process.returncode}")
         try:
-            with open(self.log, encoding="utf-8", errors="replace") as log:
-                lines = log.read().splitlines()
+            with open(self.log, "rb") as log:
+                log.seek(self.position)
+                grown = log.read()
         except FileNotFoundError:
-            return []
-        return [(int(hours) * 3600 + int(minutes) * 60 + float(seconds),
-                 ast.literal_eval(text).strip())
-                for hours, minutes, seconds, text in
-                (match.groups() for match in map(SPOKEN.match, lines) if match)]
+            return self.said
+        self.position += len(grown)
+        lines = (self.unfinished + grown).split(b"\n")
+        self.unfinished = lines.pop()
+        for line in lines:
+            match = SPOKEN.match(line.decode("utf-8", errors="replace"))
+            if match:
+                hours, minutes, seconds, text = match.groups()
+                self.said.append((int(hours) * 3600 + int(minutes) * 60 + float(seconds),
+                                  ast.literal_eval(text).strip()))
+        return self.said
 
     def utterances(self):
         return [text for _, text in self.timed_utterances()]
@@ -97,10 +113,11 @@ class Orca:
                 enter = None
         return delays
 
-    def heard(self, *expected, seconds=15):
+    def heard(self, *expected, seconds=STEP):
         """Waits until Orca has said each expected utterance (a text, or a compiled pattern that
         must match the whole utterance), in this order, after what was heard before; returns
-        everything said up to the last of them."""
+        everything said up to the last of them. The wait ends as soon as they are said; seconds
+        only bounds how long a step may take before the test gives up on it."""
         def match(want, said):
             return want.fullmatch(said) if isinstance(want, re.Pattern) else want == said
 
@@ -129,6 +146,11 @@ class Orca:
         return self.utterances()[self.read:]
 
 
+def whole(wave, after=""):
+    """A wave's path of the game's own sounds as Orca reads it whole: to its last letter."""
+    return re.compile(r"/.*/" + re.escape(f"{wave}.wav{after}."))
+
+
 def once(utterances, name, what):
     count = sum(1 for said in utterances if said.rstrip(".") == name)
     check(count == 1, f"{what}: Orca said the group name {name!r} {count} times in {utterances}")
@@ -142,9 +164,23 @@ def test(program):
         # Launch: before the first game the answer box tells how to start one.
         orca.heard("Zorbel 2 frame.", "Answer text.",
                    "No game yet. To start one, choose Game, Start. In a game, F2 says the time "
-                   "and the score.", seconds=30)
+                   "and the score.")
         session.keys("F2")
         orca.heard("No game yet. To start one, choose Game, Start.")
+
+        # Sound Settings: each box reads its whole path, once, as the focus reaches it; the box
+        # the focus leaves says nothing.
+        session.keys("alt+g", "s", "Return")
+        orca.heard("Sound Settings dialog Type in the complete path of the wave file you would "
+                   "like to play at each event.", "Correct Problems: text.", whole("correct"),
+                   "Wave file played after a correct answer.")
+        session.keys("Tab")
+        heard = orca.heard("tab", "Incorrect Problems: text.", whole("incorrect", " selected"),
+                           "Wave file played after a wrong answer.")
+        check(heard[heard.index("tab") + 1:][:1] == ["Incorrect Problems: text."],
+              f"Orca read more than the box as Tab reached it: {heard}")
+        session.keys("alt+c")
+        orca.heard("Zorbel 2 frame.", "Answer text.")
 
         # The Game menu: S is the access key of both Start and Sound Settings.
         session.keys("alt+g")
@@ -168,10 +204,21 @@ def test(program):
         heard = orca.heard("Operation panel.", "Addition.", "selected radio button")
         once(heard[heard.index("Operation panel.") + 1:], "Operation", "entering the operations")
         session.keys("Tab")
-        orca.heard("Range (0-15): text.")
+        orca.heard("Range (0-15): text.", "0 selected.")
         session.type("1")
         session.keys("Tab")
-        orca.heard("Range end text.")
+        orca.heard("Range end text.", "9 selected.")
+        # A range the game refuses, 1 to 0: the message says which range it takes.
+        session.type("0")
+        session.keys("Tab", "Tab")
+        orca.heard("OK push button.")
+        session.keys("space")
+        orca.heard("Incorrect Range Usage.", "The range is two whole numbers from 0 to 15: the "
+                   "start not above the end, the end at most 15.", "OK push button.")
+        session.keys("Return")
+        orca.heard("Game Settings dialog.", "OK push button.")
+        session.keys("shift+Tab", "shift+Tab")
+        orca.heard("Range end text.", "0 selected.")
         session.type("1")
         session.keys("Tab")
         orca.heard("Cancel push button.")
@@ -190,15 +237,23 @@ def test(program):
         session.keys("F2")
         orca.heard("Practice: correct 1, wrong 1, total 2, percent 50, score 50.")
 
-        # A 60-second addition game on 0 to 9, the settings window's defaults: OK is five tab
-        # stops from the lengths.
+        # A 60-second addition game on 0 to 9, the settings window's defaults, started after the
+        # menu bar was left holding the focus and About was opened from it: every key still
+        # reaches the answer box.
         session.keys("alt+g")
         orca.heard("Start.")
-        session.keys("s", "s")
-        orca.heard("Sound Settings.", "Start.")
+        session.keys("Escape")
+        orca.heard("Game.")
+        session.keys("alt+a")
+        orca.heard("Ok, Ok, let me play some more! push button.")
+        session.keys("Return")
+        # The frame is not always named as About goes when the machine is busy; the focus is.
+        orca.heard("Answer text.")
+        session.keys("Escape", "alt+g")
+        orca.heard("Start.")
         session.keys("Return")
         orca.heard("Game Settings dialog.", "60 seconds.", "selected radio button")
-        session.keys("Tab", "Tab", "Tab", "Tab", "Tab")
+        session.keys("shift+Tab")
         orca.heard("OK push button.")
         session.keys("space")
         problem = re.compile(r"(\d+) plus (\d+)\.")
@@ -213,19 +268,33 @@ def test(program):
 
         # The countdown says only its milestones, then the end with the score, before the name
         # prompt comes up.
+        # The name prompt reads as a box that holds the name, over its row of stars. The
+        # countdown's ticks come slower on a loaded machine, so the game may take longer.
         heard = orca.heard("30 seconds left.", "10 seconds left.",
-                           "Time is up. Score 100. 1 right, 0 wrong.", "Hall Of Fame dialog.",
+                           "Time is up. 1 right, 0 wrong, 100 percent, score 100.",
+                           "Hall Of Fame dialog.",
                            "Congradulations! You made it to the Hall of Fame! Please enter "
-                           "your name! text.", seconds=90)
+                           "your name! text.", "12 star characters selected.",
+                           "Holds your name for the Hall of Fame: type it over the stars, then "
+                           "press Enter.", seconds=5 * STEP)
         spoken_times = [said for said in heard if TENTHS.search(said) or "seconds" in said]
         check(spoken_times == ["30 seconds left.", "10 seconds left."],
               f"the countdown was heard as {spoken_times}")
+        stars = [said for said in heard if "star characters" in said]
+        check(stars == ["12 star characters selected."], f"the stars were read as {stars}")
         session.type("Ann")
         session.keys("Return")
 
         # The Hall of Fame: the length it shows, each place by rank, the free places.
         orca.heard("Hall of Fame dialog Showing 60 seconds. 1. Ann, Addition, 100. "
                    "Places 2 to 10 free.", "60 seconds.", "selected radio button")
+        # Orca's review of the window's lines steps through the places one at a time, upward
+        # from the options, each with its rank.
+        session.keys("KP_Up")
+        orca.heard("selected 60 seconds")
+        for rank in range(10, 0, -1):
+            session.keys("KP_Home")
+            orca.heard(f"{rank}. Ann Addition 100" if rank == 1 else f"{rank}. None None None")
         session.keys("Down")
         orca.heard("Showing 120 seconds. Places 1 to 10 free.")
         session.keys("Tab", "Tab")

@@ -4,17 +4,23 @@
 #include "fame/HallOfFameWindow.h"
 #include "forms/Announcer.h"
 #include "sound/SoundSettingsWindow.h"
+#include "windows/Application.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
+#include <QInputDialog>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 // What a screen reader is told about the windows: the role, name and description of each
@@ -47,6 +53,12 @@ private slots:
     void statusKeySaysTimeAndCounters();
     void hallOfFameReadsEachPlaceByRank_data();
     void hallOfFameReadsEachPlaceByRank();
+    void hallOfFameRowsReadWithTheirRanks();
+    void textBoxIsReadWhole_data();
+    void textBoxIsReadWhole();
+    void namePromptIsANameBox();
+    void messageSaysWhy_data();
+    void messageSaysWhy();
 
 private:
     QWidget* window(const QString& name);
@@ -77,6 +89,41 @@ QString nameOf(QObject* object)
 QString descriptionOf(QObject* object)
 {
     return accessibleOf(object)->text(QAccessible::Description);
+}
+
+// A box's text as Orca reads it: run by run of its attributes, each run from the offset asked for
+// to the run's end, and on from there.
+QString readRunByRun(QObject* box)
+{
+    QAccessibleTextInterface* text = accessibleOf(box)->textInterface();
+    if (!text)
+        return QStringLiteral("(no text interface)");
+    QString read;
+    for (int offset = 0; offset < text->characterCount();) {
+        int start = -1;
+        int end = -1;
+        text->attributes(offset, &start, &end);
+        if (start > offset || end <= offset)
+            return read +
+                   QStringLiteral("(no run at %1: %2 to %3)").arg(offset).arg(start).arg(end);
+        read += text->text(offset, end);
+        offset = end;
+    }
+    return read;
+}
+
+// Runs an action on the next modal window as soon as it is up; the caller then opens it.
+void whenModal(const std::function<void(QWidget*)>& act)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        }
+    });
+    poll->start(10);
 }
 
 } // namespace
@@ -430,7 +477,7 @@ void tst_Accessibility::countdownAnnouncesOnlyItsMilestones_data()
     QTest::addColumn<QString>("length");
     QTest::addColumn<QStringList>("announced");
     const QStringList last{"30 seconds left.", "10 seconds left.",
-                           "Time is up. Score 50. 1 right, 1 wrong."};
+                           "Time is up. 1 right, 1 wrong, 50 percent, score 50."};
     QTest::newRow("60 seconds") << "opt60sec" << last;
     QTest::newRow("120 seconds") << "opt120sec" << QStringList{"60 seconds left."} + last;
     QTest::newRow("300 seconds") << "opt300sec" << QStringList{"60 seconds left."} + last;
@@ -552,6 +599,158 @@ void tst_Accessibility::hallOfFameReadsEachPlaceByRank()
     window->findChild<QRadioButton*>(QStringLiteral("opt60"))->click();
     QCOMPARE(descriptionOf(window), table60);
     QCOMPARE(spy.last().at(0).toString(), table60);
+}
+
+// A screen reader's review of the window's lines reads each place of the Hall of Fame on a line
+// of its own; the rank, which the window does not show, stands on that line left of the name,
+// and changes nothing on screen.
+void tst_Accessibility::hallOfFameRowsReadWithTheirRanks()
+{
+    QWidget* window = this->window(QStringLiteral("frmHallofFame"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QList<QWidget*> marks;
+    for (int rank = 1; rank <= FameRanks; ++rank) {
+        const QString place = QString::number(rank);
+        auto* name = window->findChild<QLabel*>(QStringLiteral("Name") + place);
+        QVERIFY(name);
+        QList<QWidget*> onTheLine;
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (control != name && control->isVisible() &&
+                control->geometry().top() == name->geometry().top() &&
+                control->geometry().right() < name->geometry().left())
+                onTheLine << control;
+        }
+        QCOMPARE(onTheLine.size(), 1);
+        QWidget* mark = onTheLine.first();
+        QCOMPARE(nameOf(mark), place + u'.');
+        QCOMPARE(mark->height(), name->height());
+        QCOMPARE(mark->focusPolicy(), Qt::NoFocus);
+        marks << mark;
+    }
+    const QImage shown = window->grab().toImage();
+    for (QWidget* mark : marks)
+        mark->hide();
+    QCOMPARE(window->grab().toImage(), shown);
+}
+
+void tst_Accessibility::textBoxIsReadWhole_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a wave's path") << "frmSoundSet"
+                                   << "txtCorrect"
+                                   << "/usr/share/zorbel2/sounds/correct.wav";
+    QTest::newRow("one character") << "frmGameSettings"
+                                   << "txtRange1"
+                                   << "0";
+    QTest::newRow("two characters") << "frmGameSettings"
+                                    << "txtRange2"
+                                    << "15";
+    QTest::newRow("an answer") << "frmZorbel"
+                               << "txtAnswer"
+                               << "-135";
+}
+
+// Each box, however long its text, is read to its last character, with its text selected as Tab
+// selects it.
+void tst_Accessibility::textBoxIsReadWhole()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QWidget* top = this->window(window);
+    QVERIFY(top);
+    auto* edit =
+        top->objectName() == box ? qobject_cast<QLineEdit*>(top) : top->findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    edit->setMaxLength(32767);
+    edit->setText(text);
+    edit->selectAll();
+    QCOMPARE(readRunByRun(edit), text);
+    QAccessibleTextInterface* accessible = accessibleOf(edit)->textInterface();
+    int start = -1;
+    int end = -1;
+    accessible->selection(0, &start, &end);
+    QCOMPARE(accessible->text(start, end), text);
+}
+
+// The name prompt keeps its row of stars on screen, and tells a screen reader that it holds the
+// player's name, to be typed over.
+void tst_Accessibility::namePromptIsANameBox()
+{
+    Application application;
+    const QString stars = QStringLiteral("************");
+    QString description;
+    QString read;
+    QString name;
+    whenModal([&](QWidget* shown) {
+        auto* dialog = qobject_cast<QInputDialog*>(shown);
+        QVERIFY(dialog);
+        auto* box = dialog->findChild<QLineEdit*>();
+        QVERIFY(box);
+        description = descriptionOf(box);
+        read = readRunByRun(box);
+        name = nameOf(box);
+        dialog->setTextValue(QStringLiteral("Ann"));
+        dialog->accept();
+    });
+    QCOMPARE(application.askText(QStringLiteral("Please enter your name!"),
+                                 QStringLiteral("Hall Of Fame"), stars),
+             QStringLiteral("Ann"));
+    QCOMPARE(read, stars);
+    QCOMPARE(description, QStringLiteral("Holds your name for the Hall of Fame: type it over the "
+                                         "stars, then press Enter."));
+    QVERIFY2(!name.contains(u'*'), qPrintable(name));
+}
+
+void tst_Accessibility::messageSaysWhy_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("description");
+    const QString range =
+        QStringLiteral("The range is two whole numbers from 0 to 15: the start not "
+                       "above the end, the end at most 15.");
+    QTest::newRow("a wave that cannot be played")
+        << "missing.wav"
+        << "Error!"
+        << "The wave file missing.wav could not be played. To choose another wave file or to turn "
+           "the sound off: Game, Sound Settings.";
+    QTest::newRow("the start above the end") << "9-3"
+                                             << "Incorrect Range Usage" << range;
+    QTest::newRow("the end above 15") << "0-16"
+                                      << "Incorrect Range Usage" << range;
+}
+
+// A message keeps its short text, and tells a screen reader why it came and what to do.
+void tst_Accessibility::messageSaysWhy()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, text);
+    QFETCH(QString, description);
+    Application application;
+    QString shownText;
+    QString described;
+    whenModal([&](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        QVERIFY(box);
+        shownText = box->text();
+        described = descriptionOf(box);
+        box->accept();
+    });
+    Drill& drill = application.window().drill();
+    if (cause.endsWith(QStringLiteral(".wav"))) {
+        drill.state().soundOnOff = QStringLiteral("On");
+        drill.state().nextSound = cause;
+        drill.playSound();
+    } else {
+        const QStringList range = cause.split(u'-');
+        drill.startGame({GameLength::Practice, Operation::Addition, range[0], range[1]}, [] {});
+    }
+    QCOMPARE(shownText, text);
+    QCOMPARE(described, description);
 }
 
 QTEST_MAIN(tst_Accessibility)
