@@ -2,6 +2,7 @@
 
 #include "DataFile.h"
 #include "RewriteJournal.h"
+#include "SystemCalls.h"
 
 #include <QFile>
 
@@ -19,10 +20,8 @@ namespace DataFile {
 
 namespace {
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+using SystemCalls::notARegularFile;
+using SystemCalls::systemError;
 
 // The folder part of a path's bytes: "." for a bare file name.
 QByteArray folderOf(const QByteArray& path)
@@ -79,8 +78,7 @@ int openFileToLock(const QByteArray& file, QString& why)
     struct stat status
     {};
     if (fstat(locked, &status) != 0 || !S_ISREG(status.st_mode)) {
-        why = S_ISDIR(status.st_mode) ? systemError(EISDIR)
-                                      : QStringLiteral("it is not a regular file");
+        why = notARegularFile(status);
         close(locked);
         return -1;
     }
@@ -119,8 +117,7 @@ Contents contentsOf(const QString& path)
     {};
     if (stat(native.constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
         contents.exists = true;
-        contents.error = S_ISDIR(named.st_mode) ? systemError(EISDIR)
-                                                : QStringLiteral("it is not a regular file");
+        contents.error = notARegularFile(named);
         return contents;
     }
     const int file = open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -138,8 +135,7 @@ Contents contentsOf(const QString& path)
     if (fstat(file, &status) != 0) {
         contents.error = systemError(errno);
     } else if (!S_ISREG(status.st_mode)) {
-        contents.error = S_ISDIR(status.st_mode) ? systemError(EISDIR)
-                                                 : QStringLiteral("it is not a regular file");
+        contents.error = notARegularFile(status);
     } else if (status.st_size > ReadLimit) {
         contents.error = tooLarge();
     } else if (std::optional<QByteArray> kept =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "RewriteJournal.h"
+#include "SystemCalls.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,12 +20,10 @@
 
 namespace {
 
-constexpr char Magic[] = "Zorbel 2 rewrite journal 1";
+using SystemCalls::systemError;
+using SystemCalls::writeAll;
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+constexpr char Magic[] = "Zorbel 2 rewrite journal 1";
 
 bool sameFile(const struct stat& one, const struct stat& other)
 {
@@ -61,21 +60,6 @@ std::optional<QByteArray> readWhole(int file)
     }
     bytes.resize(got);
     return bytes;
-}
-
-bool writeAll(int file, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t part =
-            pwrite(file, bytes.constData() + done, std::size_t(bytes.size() - done), done);
-        if (part < 0 && errno == EINTR)
-            continue;
-        if (part <= 0)
-            return false;
-        done += part;
-    }
-    return true;
 }
 
 // Puts the old bytes back into the open file, synced.

@@ -2,6 +2,7 @@
 
 #include "SaveInOneStep.h"
 #include "RewriteJournal.h"
+#include "SystemCalls.h"
 
 #include "DataFile.h"
 
@@ -20,15 +21,14 @@
 
 namespace {
 
+using SystemCalls::notARegularFile;
+using SystemCalls::systemError;
+using SystemCalls::writeAll;
+
 constexpr qsizetype TemporaryLetters = 6;
 // What a temporary file's name holds between the file's name and the random letters: no person
 // names a copy so, and it says which program left it behind.
 constexpr char TemporaryMark[] = ".zorbel2-save-";
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 bool isLetterOrDigit(char c)
 {
@@ -55,21 +55,6 @@ PathParts split(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
     return {path.left(slash + 1), path.mid(slash + 1)};
-}
-
-bool writeAll(int file, const QByteArray& bytes, off_t at = 0)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t part =
-            pwrite(file, bytes.constData() + done, std::size_t(bytes.size() - done), at + done);
-        if (part < 0 && errno == EINTR)
-            continue;
-        if (part <= 0)
-            return false;
-        done += part;
-    }
-    return true;
 }
 
 // Removes the temporary files that saves of this file left behind: the game's own, by their
@@ -197,8 +182,7 @@ bool saveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
     {};
     const bool exists = stat(native.constData(), &status) == 0;
     if (exists && !S_ISREG(status.st_mode)) {
-        why = S_ISDIR(status.st_mode) ? systemError(EISDIR)
-                                      : QStringLiteral("it is not a regular file");
+        why = notARegularFile(status);
         return failed();
     }
     if (exists && mayNotWrite(native, status)) {
