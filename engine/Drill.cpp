@@ -36,7 +36,9 @@ bool Drill::startGame(const GameSettings& settings, const std::function<void()>&
     setText(Field::DivAnswer, QString());
 
     if (!rangeAccepted(settings.startText, settings.endText)) {
-        m_platform.showMessage(QStringLiteral("Incorrect Range Usage"));
+        m_platform.showMessage(QStringLiteral("Incorrect Range Usage"),
+                               QStringLiteral("The range is two whole numbers from 0 to 15: the "
+                                              "start not above the end, the end at most 15."));
         return false;
     }
 
@@ -240,5 +242,9 @@ void Drill::playSound()
     if (m_state.soundOnOff != QStringLiteral("On"))
         return;
     if (!m_platform.playWave(m_state.nextSound))
-        m_platform.showMessage(QStringLiteral("Error!"));
+        m_platform.showMessage(
+            QStringLiteral("Error!"),
+            QStringLiteral("The wave file %1 could not be played. To choose another wave file or "
+                           "to turn the sound off: Game, Sound Settings.")
+                .arg(m_state.nextSound));
 }

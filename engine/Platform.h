@@ -12,8 +12,9 @@ class Platform
 public:
     virtual ~Platform() = default;
 
-    // A modal message with an OK button only, under the program's title.
-    virtual void showMessage(const QString& text) = 0;
+    // A modal message with an OK button only, under the program's title; description tells a
+    // screen reader why it came and what to do.
+    virtual void showMessage(const QString& text, const QString& description = {}) = 0;
     // A modal text prompt; the text the player confirmed, or an empty text when cancelled.
     virtual QString askText(const QString& prompt, const QString& title,
                             const QString& defaultText) = 0;

@@ -52,24 +52,12 @@ Application::Application() : m_mainWindow(m_state, *this)
     QObject::connect(&drill, &Drill::timedGameEnded, &m_mainWindow, &MainWindow::showHallOfFame);
 }
 
-QString Application::messageDescription(const QString& text) const
-{
-    if (text == QLatin1String("Error!"))
-        return QStringLiteral("The wave file %1 could not be played. To choose another wave file "
-                              "or to turn the sound off: Game, Sound Settings.")
-            .arg(m_state.nextSound);
-    if (text == QLatin1String("Incorrect Range Usage"))
-        return QStringLiteral("The range is two whole numbers from 0 to 15: the start not above "
-                              "the end, the end at most 15.");
-    return {};
-}
-
-void Application::showMessage(const QString& text)
+void Application::showMessage(const QString& text, const QString& description)
 {
     const ModalStep step(m_mainWindow);
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(Title), text, QMessageBox::Ok,
                     promptParent(&m_mainWindow));
-    box.setAccessibleDescription(messageDescription(text));
+    box.setAccessibleDescription(description);
     box.exec();
 }
 

@@ -26,16 +26,13 @@ public:
 
     MainWindow& window() { return m_mainWindow; }
 
-    void showMessage(const QString& text) override;
+    void showMessage(const QString& text, const QString& description) override;
     QString askText(const QString& prompt, const QString& title,
                     const QString& defaultText) override;
     bool playWave(const QString& path) override;
     void seedRandom() override;
     double random() override;
     void keepPainting() override;
-
-    // What a screen reader says of a message besides its text: why it came, and what to do.
-    QString messageDescription(const QString& text) const;
 
 private:
     GameState m_state;

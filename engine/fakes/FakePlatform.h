@@ -26,6 +26,8 @@ public:
     bool soundsStart = true;
 
     QStringList messages;
+    // What each message told a screen reader besides its text.
+    QStringList descriptions;
     QStringList prompts;
     QStringList played;
     QStringList log;
@@ -46,9 +48,10 @@ public:
         });
     }
 
-    void showMessage(const QString& text) override
+    void showMessage(const QString& text, const QString& description) override
     {
         messages << text;
+        descriptions << description;
         log << QStringLiteral("showMessage ") + text;
         if (onShowMessage)
             onShowMessage();

@@ -165,7 +165,7 @@ void tst_Application::showMessage()
         QCOMPARE(box->standardButtons(), QMessageBox::Ok);
         QTest::keyClick(box, Qt::Key_Return);
     });
-    application.showMessage(QStringLiteral("Incorrect Range Usage"));
+    application.showMessage(QStringLiteral("Incorrect Range Usage"), {});
     QCOMPARE(title, QStringLiteral("Zorbel 2"));
     QCOMPARE(text, QStringLiteral("Incorrect Range Usage"));
     QCOMPARE(buttons.size(), 1);
