@@ -182,7 +182,7 @@ void Drill::checkIt()
         removeCurrentProblem();
         setText(Field::Correct, counterStep(text(Field::Correct)));
     } else {
-        d.nextSound = d.incorrectSound;
+        d.nextSound = d.wrongSound;
         setText(Field::Wrong, counterStep(text(Field::Wrong)));
     }
     setText(Field::Total, counterStep(text(Field::Total)));

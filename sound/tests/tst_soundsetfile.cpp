@@ -466,7 +466,7 @@ void tst_SoundSetFile::toPlay()
     QCOMPARE(played.soundOnOff, playedOnOff);
     const int kept = qMin(pathLength, 32767);
     QCOMPARE(played.correctSound, read.correctSound.left(kept));
-    QCOMPARE(played.incorrectSound, read.incorrectSound.left(kept));
+    QCOMPARE(played.wrongSound, read.wrongSound.left(kept));
     QCOMPARE(played.badSound, read.badSound.left(kept));
     QCOMPARE(played.okSound, read.okSound.left(kept));
     QCOMPARE(played.sound100, read.sound100.left(kept));

@@ -213,7 +213,7 @@ void tst_SoundSettingsWindow::loadsTheFile_data()
                                       << SoundSettings{"Off", "a", "b", "c", "d", "e"};
     QTest::newRow("no file") << QByteArray() << game;
     QTest::newRow("two lines") << QByteArray("On\nmine.wav\n")
-                               << SoundSettings{"On",          "mine.wav",   game.incorrectSound,
+                               << SoundSettings{"On",          "mine.wav",   game.wrongSound,
                                                 game.badSound, game.okSound, game.sound100};
 }
 
