@@ -67,6 +67,7 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
         ->setFont(heading);
     makeLabel(this, "lblScore", {4320, 120, 1215, 255}, QStringLiteral("Score:"))->setFont(heading);
 
+    // The line under the headings, then the lines between the columns.
     new Line(this, "Line2", {5880, 480}, {120, 480}, 3);
     new Line(this, "Line3", {2640, 480}, {2640, 3000}, 3);
     new Line(this, "Line1", {4200, 480}, {4200, 3000}, 3);
@@ -157,10 +158,10 @@ void HallOfFameWindow::onTableOptionClicked()
 void HallOfFameWindow::updateFame()
 {
     m_fame.loadFame();
-    const GameState& d = m_fame.state();
+    const GameState& state = m_fame.state();
     for (const auto& [option, length] : m_tableOptions) {
         if (option->isChecked())
-            showTable(d.fame[length]);
+            showTable(state.fame[length]);
     }
     describe();
 }

@@ -68,10 +68,10 @@ private:
     QStringList playCorrect();
 
     std::unique_ptr<QTemporaryDir> m_folder;
-    GameState m_decl;
+    GameState m_state;
     GameDisplay m_display;
     FakePlatform m_platform;
-    Drill m_drill{m_decl, m_display, m_platform};
+    Drill m_drill{m_state, m_display, m_platform};
     QPointer<SoundSettingsWindow> m_window;
 };
 
@@ -90,7 +90,7 @@ void tst_SoundSettingsWindow::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir::setCurrent(m_folder->path()));
-    static_cast<SoundSettings&>(m_decl) = {};
+    static_cast<SoundSettings&>(m_state) = {};
     m_platform = FakePlatform();
 }
 
@@ -101,7 +101,7 @@ void tst_SoundSettingsWindow::cleanup()
 
 SoundSettingsWindow* tst_SoundSettingsWindow::open()
 {
-    m_window = new SoundSettingsWindow(m_decl, m_platform);
+    m_window = new SoundSettingsWindow(m_state, m_platform);
     return m_window;
 }
 
@@ -118,7 +118,7 @@ void tst_SoundSettingsWindow::closeAndWait()
 QStringList tst_SoundSettingsWindow::playCorrect()
 {
     m_platform.played.clear();
-    m_decl.nextSound = m_decl.correctSound;
+    m_state.nextSound = m_state.correctSound;
     m_drill.playSound();
     return m_platform.played;
 }
@@ -176,7 +176,7 @@ void tst_SoundSettingsWindow::window()
     QPixmap icon(32, 32);
     icon.fill(Qt::red);
     main.setWindowIcon(icon);
-    m_window = new SoundSettingsWindow(m_decl, m_platform, &main);
+    m_window = new SoundSettingsWindow(m_state, m_platform, &main);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Sound Settings"));
     QCOMPARE(m_window->size(), QSize(396, 273));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
@@ -232,7 +232,7 @@ void tst_SoundSettingsWindow::loadsTheFile()
         QVERIFY(text("txt100").endsWith(QStringLiteral("/perfect.wav")));
     }
     // Loading alone changes neither the shared state nor the file.
-    QCOMPARE(static_cast<SoundSettings&>(m_decl), SoundSettings());
+    QCOMPARE(static_cast<SoundSettings&>(m_state), SoundSettings());
     QCOMPARE(fileNow(), file);
 }
 
@@ -249,8 +249,8 @@ void tst_SoundSettingsWindow::doneSavesAndAppliesAtOnce()
 
     QCOMPARE(fileNow(),
              QByteArray("Off\r\nchime.wav\r\nwrong.wav\r\nbad.wav\r\nok.wav\r\n100.wav\r\n"));
-    QCOMPARE(m_decl.soundOnOff, QStringLiteral("Off"));
-    QCOMPARE(m_decl.correctSound, QStringLiteral("chime.wav"));
+    QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
+    QCOMPARE(m_state.correctSound, QStringLiteral("chime.wav"));
     QCOMPARE(playCorrect(), QStringList());
     QVERIFY(m_platform.messages.isEmpty());
     closeAndWait();
@@ -266,7 +266,7 @@ void tst_SoundSettingsWindow::doneKeepsEveryByteOfAPath()
     open();
     click("cmdDone");
     QCOMPARE(fileNow(), file);
-    QCOMPARE(m_decl.correctSound,
+    QCOMPARE(m_state.correctSound,
              QStringLiteral(" C:\\My Waves\\\"yes\", it's \u00e9t\u00e9.wav "));
 }
 
@@ -278,7 +278,7 @@ void tst_SoundSettingsWindow::doneWritesOffAfterALowerCaseOn()
     QVERIFY(!checked());
     click("cmdDone");
     QCOMPARE(fileNow(), QByteArray("Off\r\na\r\nb\r\nc\r\nd\r\ne\r\n"));
-    QCOMPARE(m_decl.soundOnOff, QStringLiteral("Off"));
+    QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
 }
 
 // A file written in an 8-bit code page (0xE9 is "\u00e9" in Windows-1252): the path shows its
@@ -292,7 +292,7 @@ void tst_SoundSettingsWindow::doneKeepsTheBytesOfAnEightBitFile()
     QCOMPARE(text("txtCorrect"), u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
     click("cmdDone");
     QCOMPARE(fileNow(), file);
-    QCOMPARE(m_decl.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
+    QCOMPARE(m_state.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
 }
 
 void tst_SoundSettingsWindow::leavingWithoutDoneDropsTheEdits_data()
@@ -387,7 +387,7 @@ void tst_SoundSettingsWindow::enterPressesTheButtonWithTheFocus()
         fileNow(),
         saves ? QByteArray("On\r\nright.wav\r\nwrong.wav\r\nbad.wav\r\nedited.wav\r\n100.wav\r\n")
               : Saved);
-    QCOMPARE(m_decl.okSound, saves ? QStringLiteral("edited.wav") : QString());
+    QCOMPARE(m_state.okSound, saves ? QStringLiteral("edited.wav") : QString());
 }
 
 void tst_SoundSettingsWindow::switchTurnedThroughTheToggleAction_data()
@@ -410,7 +410,7 @@ void tst_SoundSettingsWindow::switchTurnedThroughTheToggleAction()
     QCOMPARE(checked(), written == "On");
     click("cmdDone");
     QCOMPARE(fileNow(), written + Saved.mid(Saved.indexOf('\r')));
-    QCOMPARE(m_decl.soundOnOff, QString::fromLatin1(written));
+    QCOMPARE(m_state.soundOnOff, QString::fromLatin1(written));
     closeAndWait();
 }
 
@@ -429,7 +429,7 @@ void tst_SoundSettingsWindow::failedSaveTellsThePlayerAndStillApplies()
                                               "file soundset.dat is left as it was.")),
              qPrintable(told));
     QVERIFY(QFileInfo(SoundSetFile::FileName).isDir());
-    QCOMPARE(m_decl.soundOnOff, QStringLiteral("On"));
+    QCOMPARE(m_state.soundOnOff, QStringLiteral("On"));
     QCOMPARE(playCorrect(), QStringList{GameSounds::defaults(GameSounds::folder()).correctSound});
     closeAndWait();
 }
@@ -479,7 +479,7 @@ void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting()
                      "is closed, and the file soundset.dat is left as it was.")});
         QCOMPARE(fileNow(), Saved);
     }
-    QCOMPARE(m_decl.soundOnOff, QStringLiteral("Off"));
+    QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
     closeAndWait();
 }
 
