@@ -251,17 +251,15 @@ void tst_FameEntry::foreignEntriesAreKept()
         R"("Xi","Division","lots")",
         R"("Wu","None","0")",
     };
-    const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
     FameFixture game;
-    QVERIFY(writeBytes("fame.dat", stored.join("\r\n") + "\r\n" + freeLine.repeated(26)));
+    QVERIFY(writeBytes("fame.dat", fameFileStartingWith(stored)));
     game.ranOut(60, "+", " 80%", score, "Ann");
 
     HallOfFame(game.drill).addToFame();
 
     QList<QByteArray> lines = stored;
     lines.insert(rank - 1, QByteArray(R"("Ann","Addition",")") + score.toLatin1() + '"');
-    QCOMPARE(linesOf(game.fameBytes()),
-             linesOf(lines.join("\r\n") + "\r\n" + freeLine.repeated(25)));
+    QCOMPARE(linesOf(game.fameBytes()), linesOf(fameFileStartingWith(lines)));
 }
 
 void tst_FameEntry::eightBitFile_data()
@@ -460,8 +458,7 @@ void tst_FameEntry::clearFame()
 
     fame.clearFame();
 
-    QCOMPARE(linesOf(game.fameBytes()),
-             linesOf(QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(30)));
+    QCOMPARE(linesOf(game.fameBytes()), linesOf(fameFileOf()));
     QCOMPARE(game.tables(), before);
     QVERIFY(game.platform.log.isEmpty());
 }
