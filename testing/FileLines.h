@@ -48,6 +48,13 @@ inline QByteArray fameFileOfEvery(const QByteArray& line)
     return fileOfLines(QList<QByteArray>(FameLineCount, line));
 }
 
+// fame.dat that starts with these bytes of whole lines, every place after them free.
+inline QByteArray fameFileEndedFree(const QByteArray& start)
+{
+    const qsizetype free = qMax(FameLineCount - start.count('\n'), qsizetype(0));
+    return start + fileOfLines(QList<QByteArray>(free, FreeFameLine));
+}
+
 // fame.dat that starts with these lines, every place after them free.
 inline QByteArray fameFileStartingWith(const QList<QByteArray>& first)
 {

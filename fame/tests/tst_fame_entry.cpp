@@ -279,20 +279,21 @@ void tst_FameEntry::eightBitFile_data()
                              "\r\n";
     QVERIFY(file.startsWith(jose + renee));
     const QByteArray rest = file.mid(jose.size() + renee.size());
-    const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
-    QTest::newRow("a name Windows-1252 holds") << u"Zo\u00eb"_qs
-                                               << jose +
-                                                      R"("Zo)"
-                                                      "\xc3\xab"
-                                                      R"(","Addition","1000")"
-                                                      "\r\n" +
-                                                      renee + rest.mid(freeLine.size());
+    const QByteArray freeLine = FreeFameLine + "\r\n";
+    QTest::newRow("a name Windows-1252 holds")
+        << u"Zo\u00eb"_qs
+        << fameFileEndedFree(jose +
+                             R"("Zo)"
+                             "\xc3\xab"
+                             R"(","Addition","1000")"
+                             "\r\n" +
+                             renee + rest.mid(freeLine.size()));
     QTest::newRow("a name Windows-1252 lacks")
         << u"\u0141ukasz"_qs
-        << QByteArray(jose +
-                      "\"\xc5\x81ukasz\",\"Addition\",\"1000\""
-                      "\r\n" +
-                      renee + rest.mid(freeLine.size()));
+        << fameFileEndedFree(jose +
+                             "\"\xc5\x81ukasz\",\"Addition\",\"1000\""
+                             "\r\n" +
+                             renee + rest.mid(freeLine.size()));
 }
 
 // A Hall of Fame written in an 8-bit code page, as one carried over from another system: its
@@ -318,16 +319,17 @@ void tst_FameEntry::eightBitFile()
 }
 
 // The lines of a fixture with the 60-second table's line for rank given in the place of that rank,
-// the ranks below it one down and the tenth off the table, as an entry at that rank leaves them.
+// the ranks below it one down and the tenth off the table, as an entry at that rank leaves them;
+// the places the fixture lacks free.
 static QByteArray withEntry(const char* fixture, int rank, const QByteArray& line)
 {
-    QList<QByteArray> lines =
-        readBytes(QStringLiteral(":/fixtures/") + QLatin1String(fixture)).split('\n');
-    if (lines.size() != 31)
+    const QByteArray bytes = readBytes(QStringLiteral(":/fixtures/") + QLatin1String(fixture));
+    if (bytes.isEmpty())
         qFatal("The fixture %s is missing", fixture);
+    QList<QByteArray> lines = bytes.split('\n');
     lines.insert(rank - 1, line + '\r');
     lines.removeAt(FameRanks);
-    return lines.join('\n');
+    return fameFileEndedFree(lines.join('\n'));
 }
 
 void tst_FameEntry::eachLineKeepsItsEncoding_data()
