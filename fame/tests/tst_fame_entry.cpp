@@ -663,7 +663,7 @@ void tst_FameEntry::fileOfItsOwner()
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
 
-// Tables of 30 long names whose file has exactly size bytes: every name is "x" letters, but for
+// Tables of long names whose file has exactly size bytes: every name is "x" letters, but for
 // the last place of the 60-second table, whose name is last.
 static QByteArray fameFileOfSize(qsizetype size, const QString& last)
 {
@@ -675,7 +675,7 @@ static QByteArray fameFileOfSize(qsizetype size, const QString& last)
     FameEntry& pushedOut = tables[GameLength::Seconds60][FameRanks - 1];
     pushedOut.name = last;
     const qsizetype room = size - FameFile::format(tables).size();
-    const qsizetype others = 3 * FameRanks - 1;
+    const qsizetype others = FameLineCount - 1;
     bool first = true;
     for (FameTable& table : tables) {
         for (FameEntry& entry : table) {
