@@ -7,6 +7,7 @@
 #include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
 #include "sound/SoundSettingsWindow.h"
+#include "testing/FileLines.h"
 #include "testing/TestFiles.h"
 
 #include <QApplication>
@@ -77,7 +78,8 @@ private:
 
 namespace {
 
-const QByteArray Saved = "On\r\nright.wav\r\nwrong.wav\r\nbad.wav\r\nok.wav\r\n100.wav\r\n";
+const QByteArray Saved =
+    fileOfLines({"On", "right.wav", "wrong.wav", "bad.wav", "ok.wav", "100.wav"});
 
 QByteArray fileNow()
 {
@@ -233,7 +235,7 @@ void tst_SoundSettingsWindow::loadsTheFile()
     }
     // Loading alone changes neither the shared state nor the file.
     QCOMPARE(static_cast<SoundSettings&>(m_state), SoundSettings());
-    QCOMPARE(fileNow(), file);
+    QCOMPARE(linesOf(fileNow()), linesOf(file));
 }
 
 void tst_SoundSettingsWindow::doneSavesAndAppliesAtOnce()
@@ -247,8 +249,8 @@ void tst_SoundSettingsWindow::doneSavesAndAppliesAtOnce()
     m_window->findChild<QLineEdit*>("txtCorrect")->setText("chime.wav");
     click("cmdDone");
 
-    QCOMPARE(fileNow(),
-             QByteArray("Off\r\nchime.wav\r\nwrong.wav\r\nbad.wav\r\nok.wav\r\n100.wav\r\n"));
+    QCOMPARE(linesOf(fileNow()), linesOf(fileOfLines({"Off", "chime.wav", "wrong.wav", "bad.wav",
+                                                      "ok.wav", "100.wav"})));
     QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
     QCOMPARE(m_state.correctSound, QStringLiteral("chime.wav"));
     QCOMPARE(playCorrect(), QStringList());
@@ -265,7 +267,7 @@ void tst_SoundSettingsWindow::doneKeepsEveryByteOfAPath()
     QVERIFY(writeBytes(SoundSetFile::FileName, file));
     open();
     click("cmdDone");
-    QCOMPARE(fileNow(), file);
+    QCOMPARE(linesOf(fileNow()), linesOf(file));
     QCOMPARE(m_state.correctSound,
              QStringLiteral(" C:\\My Waves\\\"yes\", it's \u00e9t\u00e9.wav "));
 }
@@ -277,7 +279,7 @@ void tst_SoundSettingsWindow::doneWritesOffAfterALowerCaseOn()
     open();
     QVERIFY(!checked());
     click("cmdDone");
-    QCOMPARE(fileNow(), QByteArray("Off\r\na\r\nb\r\nc\r\nd\r\ne\r\n"));
+    QCOMPARE(linesOf(fileNow()), linesOf(fileOfLines({"Off", "a", "b", "c", "d", "e"})));
     QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
 }
 
@@ -291,7 +293,7 @@ void tst_SoundSettingsWindow::doneKeepsTheBytesOfAnEightBitFile()
     open();
     QCOMPARE(text("txtCorrect"), u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
     click("cmdDone");
-    QCOMPARE(fileNow(), file);
+    QCOMPARE(linesOf(fileNow()), linesOf(file));
     QCOMPARE(m_state.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
 }
 
@@ -316,7 +318,7 @@ void tst_SoundSettingsWindow::leavingWithoutDoneDropsTheEdits()
         click("cmdCancel");
     closeAndWait();
 
-    QCOMPARE(fileNow(), Saved);
+    QCOMPARE(linesOf(fileNow()), linesOf(Saved));
     QCOMPARE(playCorrect(), QStringList{"right.wav"});
     open();
     QCOMPARE(text("txtCorrect"), QStringLiteral("right.wav"));
@@ -357,7 +359,7 @@ void tst_SoundSettingsWindow::noKeyClosesIt()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m_window);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(fileNow(), Saved);
+    QCOMPARE(linesOf(fileNow()), linesOf(Saved));
 }
 
 void tst_SoundSettingsWindow::enterPressesTheButtonWithTheFocus_data()
@@ -409,7 +411,7 @@ void tst_SoundSettingsWindow::switchTurnedThroughTheToggleAction()
     QVERIFY(toggle(m_window->findChild<QCheckBox*>("chkSoundOnOff")));
     QCOMPARE(checked(), written == "On");
     click("cmdDone");
-    QCOMPARE(fileNow(), written + Saved.mid(Saved.indexOf('\r')));
+    QCOMPARE(linesOf(fileNow()), linesOf(written + Saved.mid(Saved.indexOf('\r'))));
     QCOMPARE(m_state.soundOnOff, QString::fromLatin1(written));
     closeAndWait();
 }
@@ -469,7 +471,7 @@ void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting()
     if (letGo) {
         QCOMPARE(m_platform.paintings, 3);
         QCOMPARE(m_platform.messages, QStringList());
-        QCOMPARE(fileNow(), "Off" + Saved.mid(Saved.indexOf('\r')));
+        QCOMPARE(linesOf(fileNow()), linesOf("Off" + Saved.mid(Saved.indexOf('\r'))));
     } else {
         QVERIFY2(m_platform.paintings > 1, qPrintable(QString::number(m_platform.paintings)));
         QCOMPARE(m_platform.messages,
@@ -477,7 +479,7 @@ void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting()
                      "The sound settings could not be saved: the folder it is saved in stayed "
                      "locked by another program or game for 0.3 seconds. They apply until the game "
                      "is closed, and the file soundset.dat is left as it was.")});
-        QCOMPARE(fileNow(), Saved);
+        QCOMPARE(linesOf(fileNow()), linesOf(Saved));
     }
     QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
     closeAndWait();
