@@ -127,7 +127,7 @@ int main(int argc, char* argv[])
             const QString wave = folder.filePath(QStringLiteral("large.wav"));
             if (!writeSilentWave(wave, waveBytes.toUInt()))
                 return 1;
-            sounds.correctSound = sounds.incorrectSound = sounds.badSound = sounds.okSound =
+            sounds.correctSound = sounds.wrongSound = sounds.badSound = sounds.okSound =
                 sounds.sound100 = wave;
         }
         if (!SoundSetFile::save(SoundSetFile::FileName, sounds))

@@ -81,13 +81,13 @@ void Drill::numberGeneration()
 {
     struct Table : ProblemSink
     {
-        GameState& d;
-        explicit Table(GameState& state) : d(state) {}
+        GameState& state;
+        explicit Table(GameState& gameState) : state(gameState) {}
         void add(int first, int second) override
         {
-            ++d.problemCount;
-            d.problems[d.problemCount] = {static_cast<std::int16_t>(first),
-                                          static_cast<std::int16_t>(second)};
+            ++state.problemCount;
+            state.problems[state.problemCount] = {static_cast<std::int16_t>(first),
+                                                  static_cast<std::int16_t>(second)};
         }
     } table(m_state);
 
@@ -111,14 +111,14 @@ bool Drill::divisionHeld() const
 
 void Drill::newNumber()
 {
-    auto& d = m_state;
     for (;;) {
-        d.currentProblem = static_cast<std::int16_t>(fix(m_platform.random() * d.problemCount) + 1);
-        if (d.problems[d.currentProblem].first != 0)
+        m_state.currentProblem =
+            static_cast<std::int16_t>(fix(m_platform.random() * m_state.problemCount) + 1);
+        if (m_state.problems[m_state.currentProblem].first != 0)
             break;
         numberGeneration();
     }
-    const ProblemRow& row = d.problems[d.currentProblem];
+    const ProblemRow& row = m_state.problems[m_state.currentProblem];
     if (!divisionHeld()) {
         setText(Field::Num1, integerText(row.first));
         setText(Field::Num2, integerText(row.second));
@@ -130,12 +130,11 @@ void Drill::newNumber()
 
 void Drill::removeCurrentProblem()
 {
-    auto& d = m_state;
     do {
-        d.problems[d.currentProblem] = d.problems[d.currentProblem + 1];
-        ++d.currentProblem;
-    } while (d.problems[d.currentProblem].first != 0);
-    --d.problemCount;
+        m_state.problems[m_state.currentProblem] = m_state.problems[m_state.currentProblem + 1];
+        ++m_state.currentProblem;
+    } while (m_state.problems[m_state.currentProblem].first != 0);
+    --m_state.problemCount;
 }
 
 bool Drill::answerTaken() const
@@ -168,7 +167,6 @@ void Drill::enterDivAnswer()
 
 void Drill::checkIt()
 {
-    auto& d = m_state;
     // A symbol that is no operation's expects 0.
     double expected = 0;
     if (const std::optional<Operation> operation = heldOperation()) {
@@ -180,11 +178,11 @@ void Drill::checkIt()
 
     const QString result = realText(expected);
     if (result == text(Field::Answer) || result == text(Field::DivAnswer)) {
-        d.nextSound = d.correctSound;
+        m_state.nextSound = m_state.correctSound;
         removeCurrentProblem();
         setText(Field::Correct, counterStep(text(Field::Correct)));
     } else {
-        d.nextSound = d.incorrectSound;
+        m_state.nextSound = m_state.wrongSound;
         setText(Field::Wrong, counterStep(text(Field::Wrong)));
     }
     setText(Field::Total, counterStep(text(Field::Total)));

@@ -92,16 +92,16 @@ void HallOfFame::addToFame()
 {
     loadFame();
 
-    GameState& d = state();
+    GameState& gameState = state();
     const GameDisplay& display = m_drill.display();
     const QString percent = display.text(Field::Percent);
     const double rating = leadingValue(percent.left(percent.indexOf(u'%') + 1));
     if (rating == 100)
-        d.nextSound = d.sound100;
+        gameState.nextSound = gameState.sound100;
     if (rating > 49 && rating < 100)
-        d.nextSound = d.okSound;
+        gameState.nextSound = gameState.okSound;
     if (rating < 50)
-        d.nextSound = d.badSound;
+        gameState.nextSound = gameState.badSound;
     m_drill.playSound();
 
     const QString score = display.text(Field::Score);

@@ -10,9 +10,48 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 using namespace Controls;
+
+namespace {
+
+// Each table's option: its object name and place, in twips.
+struct TableOption
+{
+    GameLength length;
+    const char* name;
+    Twips place;
+};
+
+constexpr TableOption TableOptions[] = {
+    {GameLength::Seconds60, "opt60", {120, 3120, 1815, 255}},
+    {GameLength::Seconds120, "opt120", {120, 3360, 1815, 255}},
+    {GameLength::Seconds300, "opt300", {120, 3600, 1815, 255}},
+};
+
+constexpr const TableOption* optionOf(GameLength length)
+{
+    for (const TableOption& option : TableOptions) {
+        if (option.length == length)
+            return &option;
+    }
+    return nullptr;
+}
+
+static_assert(std::ranges::all_of(TimedLengths, [](GameLength length) { return optionOf(length); }),
+              "every table has its option");
+
+// How many tables the Clear button empties, in words.
+QString countInWords(std::size_t count)
+{
+    static constexpr const char* Words[] = {"no", "one", "two", "three", "four", "five", "six"};
+    return count < std::size(Words) ? QString::fromLatin1(Words[count]) : QString::number(count);
+}
+
+} // namespace
 
 HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(parent), m_fame(drill)
 {
@@ -28,6 +67,7 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
         ->setFont(heading);
     makeLabel(this, "lblScore", {4320, 120, 1215, 255}, QStringLiteral("Score:"))->setFont(heading);
 
+    // The line under the headings, then the lines between the columns.
     new Line(this, "Line2", {5880, 480}, {120, 480}, 3);
     new Line(this, "Line3", {2640, 480}, {2640, 3000}, 3);
     new Line(this, "Line1", {4200, 480}, {4200, 3000}, 3);
@@ -53,24 +93,26 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
         Score[k - 1]->setAccessibleDescription(QStringLiteral("Score, rank ") + rank);
     }
 
-    auto caption = [](GameLength length) { return QString::fromLatin1(rulesOf(length).caption); };
-    opt60 = makeOption(this, "opt60", {120, 3120, 1815, 255}, caption(GameLength::Seconds60));
-    opt120 = makeOption(this, "opt120", {120, 3360, 1815, 255}, caption(GameLength::Seconds120));
-    opt300 = makeOption(this, "opt300", {120, 3600, 1815, 255}, caption(GameLength::Seconds300));
-    m_tableOptions = {{{opt60, GameLength::Seconds60},
-                       {opt120, GameLength::Seconds120},
-                       {opt300, GameLength::Seconds300}}};
+    std::size_t shown = 0;
+    for (GameLength length : LengthsOnScreen) {
+        if (const TableOption* option = optionOf(length)) {
+            m_tableOptions[shown++] = {makeOption(this, option->name, option->place,
+                                                  QString::fromLatin1(rulesOf(length).caption)),
+                                       length};
+        }
+    }
     cmdClear = makeButton(this, "cmdClear", {2880, 3480, 1455, 375}, QStringLiteral("&Clear"));
     cmdDone = makeButton(this, "cmdDone", {4440, 3480, 1455, 375}, QStringLiteral("&Done"));
 
     for (const auto& shown : m_tableOptions)
         shown.first->setAccessibleDescription(QStringLiteral("Table shown"));
-    cmdClear->setAccessibleDescription(QStringLiteral("Empties all three tables"));
+    cmdClear->setAccessibleDescription(
+        QStringLiteral("Empties all %1 tables").arg(countInWords(TimedLengthCount)));
     cmdDone->setAccessibleDescription(QStringLiteral("Closes this window"));
 
-    setTabOrder(opt60, opt120);
-    setTabOrder(opt120, opt300);
-    setTabOrder(opt300, cmdClear);
+    for (std::size_t i = 1; i < m_tableOptions.size(); ++i)
+        setTabOrder(m_tableOptions[i - 1].first, m_tableOptions[i].first);
+    setTabOrder(m_tableOptions.back().first, cmdClear);
     setTabOrder(cmdClear, cmdDone);
 
     // A screen reader says what a dialog's notification tells after the dialog's name and
@@ -87,14 +129,14 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
 
 void HallOfFameWindow::onLoad()
 {
-    opt60->setChecked(true);
+    m_tableOptions.front().first->setChecked(true);
     updateFame();
     // From here on, an option shows its table whenever it becomes the chosen one, however that
     // happens: the mouse, Space, the arrow keys, an assistive technology's toggle action, or
     // code. Clicked while it is chosen already, it shows its table again, read afresh.
-    for (QRadioButton* option : {opt60, opt120, opt300}) {
+    for (const auto& [option, length] : m_tableOptions) {
         connect(option, &QRadioButton::pressed, this,
-                [this, option] { onTableOptionPressed(option); });
+                [this, option = option] { onTableOptionPressed(option); });
         connect(option, &QRadioButton::toggled, this, &HallOfFameWindow::onTableOptionToggled);
         connect(option, &QRadioButton::clicked, this, &HallOfFameWindow::onTableOptionClicked);
     }
@@ -124,17 +166,23 @@ void HallOfFameWindow::onTableOptionClicked()
 void HallOfFameWindow::updateFame()
 {
     m_fame.loadFame();
-    const GameState& d = m_fame.state();
+    const GameState& state = m_fame.state();
     for (const auto& [option, length] : m_tableOptions) {
         if (option->isChecked())
-            showTable(d.fame[length]);
+            showTable(state.fame[length]);
     }
     describe();
 }
 
 QString HallOfFameWindow::tableInWords() const
 {
-    const QRadioButton* shown = opt60->isChecked() ? opt60 : opt120->isChecked() ? opt120 : opt300;
+    const QRadioButton* shown = m_tableOptions.back().first;
+    for (const auto& [option, length] : m_tableOptions) {
+        if (option->isChecked()) {
+            shown = option;
+            break;
+        }
+    }
     QString words = QStringLiteral("Showing %1.").arg(shown->text());
     const QString none = QStringLiteral("None");
     auto free = [&](int rank) {

@@ -14,8 +14,8 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-// The Hall of Fame window: the ten best results of one game length, chosen with three option
-// buttons, and a button that empties all three tables. It opens on the 60-second table, freshly
+// The Hall of Fame window: the ten best results of one timed game length, chosen with an option
+// button for each, and a button that empties all the tables. It opens on the first table, freshly
 // read from the file, and is destroyed when closed.
 class HallOfFameWindow : public QWidget
 {
@@ -44,10 +44,7 @@ private:
     std::array<QLabel*, FameRanks> Name{};
     std::array<QLabel*, FameRanks> Oper{};
     std::array<QLabel*, FameRanks> Score{};
-    QRadioButton* opt60;
-    QRadioButton* opt120;
-    QRadioButton* opt300;
-    // The option that shows each timed length's table.
+    // The option that shows each timed length's table, in the order on screen.
     std::array<std::pair<QRadioButton*, GameLength>, TimedLengthCount> m_tableOptions{};
     QPushButton* cmdClear;
     QPushButton* cmdDone;

@@ -9,11 +9,9 @@
 
 class Announcement;
 
-// What a screen reader should say that no change of focus tells it: a judgement, the time left,
-// the end of a game. The announcer is a hidden status bar of notifications; each message names
-// one of them and shows it to the accessibility bus, which a screen reader speaks at once, and
-// without the word "notification", since it stands in a status bar. Nothing of it is ever on
-// screen.
+// Tells a screen reader what no change of focus tells it: a judgement, the time left, the end of a
+// game. It is a hidden status bar, so that screen readers speak each message at once and without
+// the word "notification".
 class Announcer : public QWidget
 {
     Q_OBJECT

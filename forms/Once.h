@@ -4,11 +4,9 @@
 
 #include <type_traits>
 
-// Runs install the first time the program reaches this call, and never again: for what is set up
-// once for the whole program (an accessibility factory, font substitutes, resources) where it is
-// first needed. The first caller waits until install has run, also when several threads call at
-// once. Each lambda has a type of its own, so each call written out gets its own once; hence
-// install must be a lambda (or another class type), not a function pointer that call sites share.
+// Runs install the first time the program reaches this call, and never again, other callers
+// waiting until it has run: for what the whole program sets up once where it is first needed.
+// install must be a lambda, since each lambda's own type gives each call site its own once.
 template <typename Install> void runOnce(Install install)
 {
     static_assert(std::is_class_v<Install>,

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 #include <malloc.h>
 #include <unistd.h>
 
@@ -38,7 +40,29 @@ private slots:
 
 namespace {
 
-constexpr int Answers = 100000;
+// Each game of the session answers from 10 to 40 problems, in turn.
+constexpr int answersOfGame(int game)
+{
+    return 10 + game % 31;
+}
+
+// Every operation with every whole range but 0 to 0.
+constexpr int SettingCount = [] {
+    int ranges = 0;
+    for (int start = LowestRangeStart; start <= HighestRangeEnd; ++start)
+        for (int end = start; end <= HighestRangeEnd; ++end)
+            ranges += start != 0 || end != 0 ? 1 : 0;
+    return ranges * static_cast<int>(OperationCount);
+}();
+
+// The session plays every setting three times over, in no fewer than 100,000 answers.
+constexpr int Rounds = 3;
+constexpr int Answers = [] {
+    int answers = 0;
+    for (int game = 0; game < Rounds * SettingCount; ++game)
+        answers += answersOfGame(game);
+    return std::max(100000, answers);
+}();
 
 // Memory in use: the bytes the allocator has handed out and not taken back, and the resident set.
 // Under AddressSanitizer freed blocks wait in quarantine before they are reused, so there only the
@@ -140,7 +164,7 @@ void tst_Soak::hundredThousandAnswers()
     for (int game = 0; player.answered < Answers; ++game, ++played) {
         GameSettings settings = games[game % games.size()];
         settings.length = AllGameLengths[(game + game / games.size()) % AllGameLengths.size()];
-        const int answers = qMin(10 + game % 31, Answers - player.answered);
+        const int answers = qMin(answersOfGame(game), Answers - player.answered);
         QString failure;
         QVERIFY2(player.play(game, settings, answers, failure),
                  qPrintable(QStringLiteral("game %1, %2 %3 to %4, %5 s: %6")
@@ -154,8 +178,9 @@ void tst_Soak::hundredThousandAnswers()
     }
     const Memory afterSession = Memory::now();
 
+    QCOMPARE(games.size(), SettingCount);
     QVERIFY2(
-        played >= 3 * games.size(),
+        played >= Rounds * games.size(),
         qPrintable(QStringLiteral("%1 games played, fewer than three rounds of the %2 settings")
                        .arg(played)
                        .arg(games.size())));

@@ -22,8 +22,12 @@ SoundSettings defaults(const QString& folder)
     const auto wave = [&sounds](const char* name) {
         return sounds.absoluteFilePath(QLatin1String(name) + QStringLiteral(".wav"));
     };
-    return {QStringLiteral("Off"), wave("correct"), wave("incorrect"),
-            wave("bad"),           wave("ok"),      wave("perfect")};
+    return {.soundOnOff = QStringLiteral("Off"),
+            .correctSound = wave("correct"),
+            .wrongSound = wave("incorrect"),
+            .badSound = wave("bad"),
+            .okSound = wave("ok"),
+            .sound100 = wave("perfect")};
 }
 
 } // namespace GameSounds

@@ -5,19 +5,7 @@
 #include "engine/DataFile.h"
 #include "engine/SaveInOneStep.h"
 
-#include <array>
-
 namespace SoundSetFile {
-
-namespace {
-
-// The lines of the file in their order.
-constexpr std::array<QString SoundSettings::*, 6> Lines{
-    &SoundSettings::soundOnOff, &SoundSettings::correctSound, &SoundSettings::incorrectSound,
-    &SoundSettings::badSound,   &SoundSettings::okSound,      &SoundSettings::sound100,
-};
-
-} // namespace
 
 SoundSettings parse(const QByteArray& bytes, const SoundSettings& defaults,
                     LineEncodings* encodings, const FileText::Encoding& locale)
@@ -27,12 +15,12 @@ SoundSettings parse(const QByteArray& bytes, const SoundSettings& defaults,
         encodings->fill(std::nullopt);
     FileText::LineDecoder decoder(locale);
     qsizetype at = 0;
-    for (std::size_t index = 0; index < Lines.size(); ++index) {
+    for (std::size_t index = 0; index < SoundSettingLineCount; ++index) {
         const std::optional<FileText::Line> line = FileText::nextLine(bytes, at);
         if (!line)
             break;
         FileText::Decoded decoded = decoder.decode(line->bytes);
-        settings.*Lines[index] = std::move(decoded.text);
+        settings.*SoundSettingLines[index] = std::move(decoded.text);
         if (encodings)
             (*encodings)[index] = std::move(decoded.encoding);
     }
@@ -43,10 +31,10 @@ QByteArray format(const SoundSettings& settings, const Contents& read,
                   const FileText::Encoding& locale)
 {
     QByteArray bytes;
-    for (std::size_t index = 0; index < Lines.size(); ++index) {
-        const QString& line = settings.*Lines[index];
+    for (std::size_t index = 0; index < SoundSettingLineCount; ++index) {
+        const QString& line = settings.*SoundSettingLines[index];
         const std::optional<FileText::Encoding>& readIn = read.encodings[index];
-        const bool kept = readIn && line == read.settings.*Lines[index];
+        const bool kept = readIn && line == read.settings.*SoundSettingLines[index];
         bytes += FileText::encode(line, kept ? *readIn : locale, locale) + "\r\n";
     }
     return bytes;
@@ -57,7 +45,7 @@ SoundSettings toPlay(const SoundSettings& read)
     SoundSettings settings = read;
     settings.soundOnOff =
         read.soundOnOff == QStringLiteral("On") ? read.soundOnOff : QStringLiteral("Off");
-    for (QString SoundSettings::*line : Lines) {
+    for (QString SoundSettings::*line : SoundSettingLines) {
         if (line != &SoundSettings::soundOnOff)
             (settings.*line).truncate(PathLength);
     }

@@ -14,17 +14,17 @@
 #include <functional>
 #include <optional>
 
-// "soundset.dat": six lines, each ended by CR LF: the sound switch ("On" or "Off"), then the paths
-// played after a correct answer, after a wrong answer, and at the end of a game below 50 percent,
-// from 50 to 99 percent and at 100 percent. Each line is taken whole, blanks, commas and quotes
-// included, and is read in its own encoding (see FileText): a line the player did not change is
-// written back in it, an edited one in the locale's encoding.
+// "soundset.dat": a line for each of SoundSettingLines, each ended by CR LF: the sound switch ("On"
+// or "Off"), then the paths played after a correct answer, after a wrong answer, and at the end of
+// a game below 50 percent, from 50 to 99 percent and at 100 percent. Each line is taken whole,
+// blanks, commas and quotes included, and is read in its own encoding (see FileText): a line the
+// player did not change is written back in it, an edited one in the locale's encoding.
 namespace SoundSetFile {
 
 inline const QString FileName = QStringLiteral("soundset.dat");
 
-// The encoding each of the six lines was read in, in file order; none for a line the file lacks.
-using LineEncodings = std::array<std::optional<FileText::Encoding>, 6>;
+// The encoding each line was read in, in file order; none for a line the file lacks.
+using LineEncodings = std::array<std::optional<FileText::Encoding>, SoundSettingLineCount>;
 
 // The settings the bytes hold, line by line; lines the file lacks keep the defaults' values. A
 // line may end with CR LF, LF or CR (see FileText::nextLine). The lines are read as in the locale
@@ -42,7 +42,7 @@ struct Contents
     QString unreadable;
 };
 
-// The six lines: each that holds what it held in read in the encoding it was read in, every
+// The lines: each that holds what it held in read in the encoding it was read in, every
 // other in the locale's (in UTF-8 when that cannot hold a letter of the line, or its bytes would
 // read back as other letters).
 QByteArray format(const SoundSettings& settings, const Contents& read = {},

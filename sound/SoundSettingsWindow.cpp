@@ -100,7 +100,7 @@ void SoundSettingsWindow::onLoad(const SoundSettings& file)
     else if (file.soundOnOff == QStringLiteral("Off"))
         chkSoundOnOff->setChecked(false);
     txtCorrect->setText(file.correctSound);
-    txtIncorrect->setText(file.incorrectSound);
+    txtIncorrect->setText(file.wrongSound);
     txtBad->setText(file.badSound);
     txtOK->setText(file.okSound);
     txt100->setText(file.sound100);
@@ -133,10 +133,10 @@ void SoundSettingsWindow::onCancelClicked()
 
 SoundSettings SoundSettingsWindow::shownSettings() const
 {
-    return {chkSoundOnOff->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"),
-            txtCorrect->text(),
-            txtIncorrect->text(),
-            txtBad->text(),
-            txtOK->text(),
-            txt100->text()};
+    return {.soundOnOff = chkSoundOnOff->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"),
+            .correctSound = txtCorrect->text(),
+            .wrongSound = txtIncorrect->text(),
+            .badSound = txtBad->text(),
+            .okSound = txtOK->text(),
+            .sound100 = txt100->text()};
 }

@@ -17,11 +17,9 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-// The sound settings window: the sound switch and the five wave paths. It shows "soundset.dat" as
-// read when it is created (by itself, or by whoever created it and passes what was read) and holds
-// that until it is closed; Done saves the file and copies the settings into the shared state,
-// Cancel and the close box drop the edits. It deletes itself when closed, so the next one reads the
-// file again.
+// The sound settings window: the sound switch and the wave paths, as "soundset.dat" held them when
+// the window was made. Done saves them and puts them in the game state; Cancel drops the edits. It
+// deletes itself when closed, so that the next one reads the file afresh.
 class SoundSettingsWindow : public QWidget
 {
     Q_OBJECT

@@ -10,16 +10,11 @@
 #include <memory>
 #include <vector>
 
-// Plays wave files through SDL's audio output, one at a time: a new sound cuts the one still
-// playing. SDL's audio starts with the first sound and stops when the player goes.
-//
-// A file is decoded the first time its path is played, and its samples are kept: while the file
-// stays as it was (the same file, of the same size, not written since), playing the path again
-// starts those samples at once, without reading the file; a changed file is decoded afresh. The
-// player keeps the samples of the last KeptWaves paths played. However long a wave is, it holds
-// at most maxSampleBytes of samples in memory, and what the file holds beyond them is never read:
-// a longer wave plays its beginning, as long as fits (about a minute and a half of CD-quality
-// stereo at the default bound, far more than any sound of a game's event needs).
+// Plays wave files through SDL's audio output, one at a time: a new sound cuts the one playing.
+// The samples of the last KeptWaves paths are kept while their files stay unchanged, so that a
+// sound replayed after each answer starts at once. Of a longer wave only its first maxSampleBytes
+// are read and played (about a minute and a half of CD-quality stereo by default), so that a huge
+// file cannot fill memory.
 class WavePlayer
 {
 public:

@@ -5,15 +5,9 @@
 #include <mutex>
 #include <thread>
 
-// Fontconfig's set-up, taken off the way to the first frame: it reads the font configuration and
-// its caches on a second thread while the application connects to the display, and the font
-// database that Qt fills before the first text is laid out then reads from it. Made at the top of
-// main, before the application; finish() before the first window is made.
-//
-// Whichever of the two threads comes first does the work and the other waits for it, so the
-// start-up is never slower than without it: on one processor, or on a machine so loaded that
-// the second thread has not started by the time the fonts are needed, the main thread does it
-// as it always did.
+// Reads Fontconfig's configuration and caches on a second thread while the application connects
+// to the display, so the first window appears sooner. Made at the top of main; finish() before
+// the first window. Whichever thread comes first does the work, so start-up is never slower.
 class FontSetup
 {
 public:

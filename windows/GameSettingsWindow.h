@@ -27,17 +27,10 @@ private:
 
     Drill& m_drill;
 
-    QGroupBox* Frame1 = nullptr;
-    QRadioButton* opt60sec = nullptr;
-    QRadioButton* opt120sec = nullptr;
-    QRadioButton* opt300sec = nullptr;
-    QRadioButton* optPractice = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QRadioButton* optAdd = nullptr;
-    QRadioButton* optSub = nullptr;
-    QRadioButton* optMul = nullptr;
-    QRadioButton* optDiv = nullptr;
-    QLabel* Label1 = nullptr;
+    // The controls keep the object names of the form they were laid out in.
+    QGroupBox* lengthFrame = nullptr;
+    QGroupBox* operationFrame = nullptr;
+    QLabel* rangeLabel = nullptr;
     QLineEdit* txtRange1 = nullptr;
     QLabel* lblDash = nullptr;
     QLineEdit* txtRange2 = nullptr;

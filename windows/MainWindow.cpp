@@ -151,8 +151,8 @@ void MainWindow::createControls(QWidget* client)
     AddSubMulLine = new Line(client, "AddSubMulLine", {3480, 2160}, {1200, 2160}, 4);
     DivLine2 = new Line(client, "DivLine2", {3240, 1320}, {1440, 1320}, 3);
     DivLine1 = new Line(client, "DivLine1", {1440, 1320}, {1440, 2280}, 3);
-    Line1 = new Line(client, "Line1", {3720, 0}, {3720, 4800}, 3);
-    Line2 = new Line(client, "Line2", {6360, 3240}, {0, 3240}, 3);
+    problemEdge = new Line(client, "Line1", {3720, 0}, {3720, 4800}, 3);
+    bannerEdge = new Line(client, "Line2", {6360, 3240}, {0, 3240}, 3);
 
     // The labels that show the texts of a game show each whole, however wide.
     auto label = [client](const char* name, Twips place, const QFont& font, Qt::Alignment align) {

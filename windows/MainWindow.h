@@ -103,8 +103,9 @@ private:
     Line* AddSubMulLine = nullptr;
     Line* DivLine1 = nullptr;
     Line* DivLine2 = nullptr;
-    Line* Line1 = nullptr;
-    Line* Line2 = nullptr;
+    // The right edge of the problem, and the top edge of the banner (object names Line1, Line2).
+    Line* problemEdge = nullptr;
+    Line* bannerEdge = nullptr;
     QLabel* lblNum1 = nullptr;
     QLabel* lblOper = nullptr;
     QLabel* lblNum2 = nullptr;

@@ -185,7 +185,7 @@ void tst_Answering::soundRequests()
     GameFixture game;
     game.state.soundOnOff = onOff;
     game.state.correctSound = QStringLiteral("right.wav");
-    game.state.incorrectSound = QStringLiteral("wrong.wav");
+    game.state.wrongSound = QStringLiteral("wrong.wav");
     game.platform.soundsStart = starts;
     QVERIFY(game.start(Operation::Subtraction, "0", "9"));
     game.answerRight();
@@ -201,7 +201,7 @@ void tst_Answering::errorAfterEveryFailedSoundAndTheGameGoesOn()
     GameFixture game;
     game.state.soundOnOff = QStringLiteral("On");
     game.state.correctSound = QStringLiteral("chime.wav");
-    game.state.incorrectSound = QStringLiteral("missing.wav");
+    game.state.wrongSound = QStringLiteral("missing.wav");
     game.platform.failingSounds = {QStringLiteral("missing.wav")};
     QVERIFY(game.start(Operation::Addition, "0", "9"));
     game.answerWrong();

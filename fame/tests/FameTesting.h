@@ -7,6 +7,7 @@
 #include "engine/fakes/GameInFolder.h"
 #include "fame/FameFile.h"
 #include "fame/HallOfFame.h"
+#include "testing/FileLines.h"
 #include "testing/TestFiles.h"
 
 #include <QByteArray>
@@ -31,6 +32,10 @@ inline FameFile::Tables tablesOf(const QStringList& places)
     }
     return tables;
 }
+
+// The games each of the two players of the shared-folder test ends: together they fill every
+// table.
+inline constexpr int SharedGamesPerPlayer = FameLineCount / 2;
 
 // The engine on a scripted platform, working in an empty folder of its own as the current folder.
 struct FameFixture

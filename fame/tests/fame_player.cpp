@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A game that ends fifteen timed games in a row in the folder named by its first argument, five of
-// each length, each with a score that earns a place, and gives the names its second argument
-// begins: "A1" to "A15" for "A". With a third argument "held", it is held to permission bits as
-// any user is, also when it runs as root. The player takes a moment over each name, as players do,
-// so that two such games running at once save in between each other's prompts and saves.
+// A game that ends SharedGamesPerPlayer timed games in a row in the folder named by its first
+// argument, as many of each length, each with a score that earns a place, and gives the names its
+// second argument begins: "A1", "A2" ... for "A". With a third argument "held", it is held to
+// permission bits as any user is, also when it runs as root. The player takes a moment over each
+// name, as players do, so that two such games running at once save in between each other's prompts
+// and saves.
 #include "FameTesting.h"
 #include "fame/HallOfFame.h"
 #include "testing/Unprivileged.h"
@@ -45,7 +46,7 @@ int main(int argc, char* argv[])
     SlowPlayer platform;
     Drill drill{state, display, platform};
     HallOfFame fame(drill);
-    for (int game = 1; game <= 15; ++game) {
+    for (int game = 1; game <= SharedGamesPerPlayer; ++game) {
         state.timedLength = static_cast<std::int16_t>(TimedLengths[game % TimedLengthCount]);
         display.setText(GameDisplay::Field::OperationSymbol, QStringLiteral("+"));
         display.setText(GameDisplay::Field::Percent, QStringLiteral(" 80%"));

@@ -251,17 +251,15 @@ void tst_FameEntry::foreignEntriesAreKept()
         R"("Xi","Division","lots")",
         R"("Wu","None","0")",
     };
-    const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
     FameFixture game;
-    QVERIFY(writeBytes("fame.dat", stored.join("\r\n") + "\r\n" + freeLine.repeated(26)));
+    QVERIFY(writeBytes("fame.dat", fameFileStartingWith(stored)));
     game.ranOut(60, "+", " 80%", score, "Ann");
 
     HallOfFame(game.drill).addToFame();
 
     QList<QByteArray> lines = stored;
     lines.insert(rank - 1, QByteArray(R"("Ann","Addition",")") + score.toLatin1() + '"');
-    QCOMPARE(linesOf(game.fameBytes()),
-             linesOf(lines.join("\r\n") + "\r\n" + freeLine.repeated(25)));
+    QCOMPARE(linesOf(game.fameBytes()), linesOf(fameFileStartingWith(lines)));
 }
 
 void tst_FameEntry::eightBitFile_data()
@@ -281,20 +279,21 @@ void tst_FameEntry::eightBitFile_data()
                              "\r\n";
     QVERIFY(file.startsWith(jose + renee));
     const QByteArray rest = file.mid(jose.size() + renee.size());
-    const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
-    QTest::newRow("a name Windows-1252 holds") << u"Zo\u00eb"_qs
-                                               << jose +
-                                                      R"("Zo)"
-                                                      "\xc3\xab"
-                                                      R"(","Addition","1000")"
-                                                      "\r\n" +
-                                                      renee + rest.mid(freeLine.size());
+    const QByteArray freeLine = FreeFameLine + "\r\n";
+    QTest::newRow("a name Windows-1252 holds")
+        << u"Zo\u00eb"_qs
+        << fameFileEndedFree(jose +
+                             R"("Zo)"
+                             "\xc3\xab"
+                             R"(","Addition","1000")"
+                             "\r\n" +
+                             renee + rest.mid(freeLine.size()));
     QTest::newRow("a name Windows-1252 lacks")
         << u"\u0141ukasz"_qs
-        << QByteArray(jose +
-                      "\"\xc5\x81ukasz\",\"Addition\",\"1000\""
-                      "\r\n" +
-                      renee + rest.mid(freeLine.size()));
+        << fameFileEndedFree(jose +
+                             "\"\xc5\x81ukasz\",\"Addition\",\"1000\""
+                             "\r\n" +
+                             renee + rest.mid(freeLine.size()));
 }
 
 // A Hall of Fame written in an 8-bit code page, as one carried over from another system: its
@@ -320,16 +319,17 @@ void tst_FameEntry::eightBitFile()
 }
 
 // The lines of a fixture with the 60-second table's line for rank given in the place of that rank,
-// the ranks below it one down and the tenth off the table, as an entry at that rank leaves them.
+// the ranks below it one down and the tenth off the table, as an entry at that rank leaves them;
+// the places the fixture lacks free.
 static QByteArray withEntry(const char* fixture, int rank, const QByteArray& line)
 {
-    QList<QByteArray> lines =
-        readBytes(QStringLiteral(":/fixtures/") + QLatin1String(fixture)).split('\n');
-    if (lines.size() != 31)
+    const QByteArray bytes = readBytes(QStringLiteral(":/fixtures/") + QLatin1String(fixture));
+    if (bytes.isEmpty())
         qFatal("The fixture %s is missing", fixture);
+    QList<QByteArray> lines = bytes.split('\n');
     lines.insert(rank - 1, line + '\r');
     lines.removeAt(FameRanks);
-    return lines.join('\n');
+    return fameFileEndedFree(lines.join('\n'));
 }
 
 void tst_FameEntry::eachLineKeepsItsEncoding_data()
@@ -460,8 +460,7 @@ void tst_FameEntry::clearFame()
 
     fame.clearFame();
 
-    QCOMPARE(linesOf(game.fameBytes()),
-             linesOf(QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(30)));
+    QCOMPARE(linesOf(game.fameBytes()), linesOf(fameFileOf()));
     QCOMPARE(game.tables(), before);
     QVERIFY(game.platform.log.isEmpty());
 }
@@ -664,7 +663,7 @@ void tst_FameEntry::fileOfItsOwner()
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
 
-// Tables of 30 long names whose file has exactly size bytes: every name is "x" letters, but for
+// Tables of long names whose file has exactly size bytes: every name is "x" letters, but for
 // the last place of the 60-second table, whose name is last.
 static QByteArray fameFileOfSize(qsizetype size, const QString& last)
 {
@@ -676,7 +675,7 @@ static QByteArray fameFileOfSize(qsizetype size, const QString& last)
     FameEntry& pushedOut = tables[GameLength::Seconds60][FameRanks - 1];
     pushedOut.name = last;
     const qsizetype room = size - FameFile::format(tables).size();
-    const qsizetype others = 3 * FameRanks - 1;
+    const qsizetype others = FameLineCount - 1;
     bool first = true;
     for (FameTable& table : tables) {
         for (FameEntry& entry : table) {

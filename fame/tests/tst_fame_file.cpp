@@ -34,8 +34,8 @@ static QByteArray inSystemEncoding(const QString& text)
 void tst_FameFile::clearedFile()
 {
     const QByteArray bytes = FameFile::format({});
-    QCOMPARE(bytes.size(), 660);
-    QCOMPARE(bytes, QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(30));
+    QCOMPARE(bytes.size(), FameLineCount * (FreeFameLine.size() + 2));
+    QCOMPARE(linesOf(bytes), linesOf(fileOfLines(QList<QByteArray>(FameLineCount, FreeFameLine))));
     QCOMPARE(FameFile::parse(bytes), FameFile::Tables());
 }
 
@@ -78,10 +78,10 @@ void tst_FameFile::entryLines()
     // The entry at rank 1 of the 120-second table stands on line 11, after ten free places.
     FameFile::Tables tables;
     tables[GameLength::Seconds120][0] = entry;
-    const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
     const QByteArray bytes = FameFile::format(tables);
-    QCOMPARE(bytes,
-             freeLine.repeated(10) + inSystemEncoding(line) + "\r\n" + freeLine.repeated(19));
+    QCOMPARE(
+        linesOf(bytes),
+        linesOf(fameFileOf({{fameLineOf(GameLength::Seconds120, 0), inSystemEncoding(line)}})));
 
     FameFile::Tables expected;
     expected[GameLength::Seconds120][0] = readBack;
@@ -103,9 +103,9 @@ void tst_FameFile::roundTripOfFullTables()
         }
     }
     const QByteArray bytes = FameFile::format(tables);
-    QCOMPARE(bytes.count("\r\n"), 30);
+    QCOMPARE(bytes.count("\r\n"), FameLineCount);
     QVERIFY(bytes.endsWith("\r\n"));
-    QCOMPARE(bytes.count('\n'), 30);
+    QCOMPARE(bytes.count('\n'), FameLineCount);
     QCOMPARE(FameFile::parse(bytes), tables);
 }
 
@@ -242,8 +242,8 @@ void tst_FameFile::eachLineInItsOwnEncoding()
     for (qsizetype rank = 0; rank < names.size(); ++rank)
         read << table[rank].name;
     QCOMPARE(read, names);
-    const QByteArray freeLine("\"None\",\"None\",\"None\"\r\n");
-    const QByteArray rest = freeLine.repeated(30 - names.size());
+    const QByteArray freeLine = FreeFameLine + "\r\n";
+    const QByteArray rest = freeLine.repeated(FameLineCount - names.size());
     QCOMPARE(linesOf(FameFile::format(tables, locale)), linesOf(bytes + rest));
 
     // The new entry at rank 1 moves the others down, each with its encoding.
@@ -251,7 +251,7 @@ void tst_FameFile::eachLineInItsOwnEncoding()
     table[0] = {newName, "Addition", "10"};
     const QByteArray written = FameFile::format(tables, locale);
     QCOMPARE(linesOf(written),
-             linesOf(newLine + ",\"Addition\",\"10\"\r\n" + bytes + rest.mid(22)));
+             linesOf(newLine + ",\"Addition\",\"10\"\r\n" + bytes + rest.mid(freeLine.size())));
     QCOMPARE(FameFile::parse(written, locale)[GameLength::Seconds60][0].name, newName);
 }
 

@@ -112,7 +112,7 @@ void tst_FameKill::killedWhileRewritingInPlace()
         QVERIFY2(FameFile::save(path, tables, &error), qPrintable(error));
     const auto latestKill = std::max<std::chrono::microseconds>(
         2ms, std::chrono::microseconds(twoSaves.nsecsElapsed() / 1000));
-    QCOMPARE(readBytes(path), first);
+    QCOMPARE(linesOf(readBytes(path)), linesOf(first));
     QCOMPARE(state.entries(), QStringList());
 
     int torn = 0;
@@ -146,7 +146,7 @@ void tst_FameKill::killedWhileRewritingInPlace()
 
     // A copy cut off while it was being made is taken over by the next rewrite.
     QVERIFY2(FameFile::save(path, turns[1], &error), qPrintable(error));
-    QCOMPARE(readBytes(path), second);
+    QCOMPARE(linesOf(readBytes(path)), linesOf(second));
     QCOMPARE(state.entries(), QStringList());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }

@@ -39,7 +39,7 @@ void tst_FameShared::twoGamesKeepEachOthersEntries()
     QFETCH(bool, links);
     QFETCH(bool, unlistable);
     constexpr int Rounds = 40;
-    constexpr int Entries = 30;
+    constexpr int Entries = FameLineCount;
     QTemporaryDir top;
     const QString shared = links ? top.filePath("shared") : top.path();
     const QString path = shared + "/fame.dat";
@@ -52,7 +52,7 @@ void tst_FameShared::twoGamesKeepEachOthersEntries()
             QVERIFY(QFile::link(path, folder + "/fame.dat"));
     }
     QSet<QString> expected[TimedLengthCount];
-    for (int game = 1; game <= 15; ++game)
+    for (int game = 1; game <= SharedGamesPerPlayer; ++game)
         for (const char* player : {"A", "BB"})
             expected[game % TimedLengthCount]
                 << QStringLiteral("%1%2").arg(QLatin1String(player)).arg(game);

@@ -95,14 +95,15 @@ void tst_FameWindow::window()
     QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(window->windowIcon().isNull());
 
+    const QStringList expected{"opt60", "opt120", "opt300", "cmdClear", "cmdDone"};
     QStringList order;
     QWidget* widget = window->findChild<QWidget*>("opt60");
-    for (int i = 0; i < 5; ++i, widget = widget->nextInFocusChain()) {
+    for (qsizetype i = 0; i < expected.size(); ++i, widget = widget->nextInFocusChain()) {
         while (!(widget->focusPolicy() & Qt::TabFocus))
             widget = widget->nextInFocusChain();
         order << widget->objectName();
     }
-    QCOMPARE(order, QStringList({"opt60", "opt120", "opt300", "cmdClear", "cmdDone"}));
+    QCOMPARE(order, expected);
 }
 
 void tst_FameWindow::controls_data()

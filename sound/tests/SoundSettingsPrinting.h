@@ -13,7 +13,8 @@ Q_DECLARE_METATYPE(SoundSettings)
 
 inline char* toString(const SoundSettings& settings)
 {
-    const QStringList lines{settings.soundOnOff, settings.correctSound, settings.incorrectSound,
-                            settings.badSound,   settings.okSound,      settings.sound100};
+    QStringList lines;
+    for (QString SoundSettings::*line : SoundSettingLines)
+        lines += settings.*line;
     return QTest::toString(lines.join(QStringLiteral(" | ")));
 }

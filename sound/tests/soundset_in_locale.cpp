@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
         const SoundSettings read =
             SoundSetFile::load(SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()));
         QByteArray shown = QByteArray(nl_langinfo(CODESET)) + '\n';
-        for (const QString* line : {&read.soundOnOff, &read.correctSound, &read.incorrectSound,
+        for (const QString* line : {&read.soundOnOff, &read.correctSound, &read.wrongSound,
                                     &read.badSound, &read.okSound, &read.sound100})
             shown += line->toUtf8() + '\n';
         std::fwrite(shown.constData(), 1, std::size_t(shown.size()), stdout);

@@ -112,7 +112,7 @@ void tst_SoundFaults::longPathWithinTheBound()
     QCOMPARE(game.platform.messages, QStringList());
     const QByteArray after = readBytes(SoundSetFile::FileName);
     QVERIFY(after.startsWith("On\r\n" + QByteArray(SoundSetFile::PathLength, 'x') + "\r\n"));
-    QCOMPARE(SoundSetFile::format(SoundSetFile::parse(after, {})), after);
+    QCOMPARE(linesOf(SoundSetFile::format(SoundSetFile::parse(after, {}))), linesOf(after));
 }
 
 QTEST_MAIN(tst_SoundFaults)

@@ -3,6 +3,7 @@
 #include "SoundSettingsPrinting.h"
 #include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
+#include "testing/FileLines.h"
 #include "testing/LocaleOfItsOwn.h"
 #include "testing/NamedPipe.h"
 #include "testing/StateFolder.h"
@@ -59,18 +60,17 @@ void tst_SoundSetFile::read_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<SoundSettings>("expected");
+    const QList<QByteArray> sixLines{"On", "c.wav", "i.wav", "b.wav", "o.wav", "p.wav"};
     const SoundSettings six{"On", "c.wav", "i.wav", "b.wav", "o.wav", "p.wav"};
-    QTest::newRow("six lines") << QByteArray("On\r\nc.wav\r\ni.wav\r\nb.wav\r\no.wav\r\np.wav\r\n")
-                               << six;
-    QTest::newRow("LF only") << QByteArray("On\nc.wav\ni.wav\nb.wav\no.wav\np.wav\n") << six;
-    QTest::newRow("CR only") << QByteArray("On\rc.wav\ri.wav\rb.wav\ro.wav\rp.wav\r") << six;
+    QTest::newRow("six lines") << fileOfLines(sixLines) << six;
+    QTest::newRow("LF only") << fileOfLines(sixLines, "\n") << six;
+    QTest::newRow("CR only") << fileOfLines(sixLines, "\r") << six;
     QTest::newRow("CR, LF and CR LF mixed")
         << QByteArray("On\rc.wav\r\ni.wav\nb.wav\r\ro.wav\np.wav")
         << SoundSettings{"On", "c.wav", "i.wav", "b.wav", "", "o.wav"};
-    QTest::newRow("no end after the last line")
-        << QByteArray("On\r\nc.wav\r\ni.wav\r\nb.wav\r\no.wav\r\np.wav") << six;
+    QTest::newRow("no end after the last line") << fileOfLines(sixLines).chopped(2) << six;
     QTest::newRow("lines after the sixth")
-        << QByteArray("On\r\nc.wav\r\ni.wav\r\nb.wav\r\no.wav\r\np.wav\r\nmore\r\n") << six;
+        << fileOfLines(sixLines + QList<QByteArray>{"more"}) << six;
     QTest::newRow("each line whole")
         << QByteArray(" on \r\nC:\\My Sounds\\\"yes\", well.wav\r\n\r\n  \r\n,\r\n\"\"\r\n")
         << SoundSettings{" on ", "C:\\My Sounds\\\"yes\", well.wav", "", "  ", ",", "\"\""};
@@ -93,13 +93,14 @@ void tst_SoundSetFile::read_data()
                                                          "/sons/bad.wav",
                                                          "/sons/ok.wav",
                                                          "/sons/100.wav"};
+    const QList<QByteArray> secondEmptyLines{"On", "", "i.wav", "b.wav", "o.wav", "p.wav"};
     const SoundSettings secondEmpty{"On", "", "i.wav", "b.wav", "o.wav", "p.wav"};
     QTest::newRow("an empty line between CR LF ends")
-        << QByteArray("On\r\n\r\ni.wav\r\nb.wav\r\no.wav\r\np.wav\r\n") << secondEmpty;
+        << fileOfLines(secondEmptyLines) << secondEmpty;
     QTest::newRow("an empty line between CR CR LF ends")
-        << QByteArray("On\r\r\n\r\r\ni.wav\r\r\nb.wav\r\r\no.wav\r\r\np.wav\r\r\n") << secondEmpty;
+        << fileOfLines(secondEmptyLines, "\r\r\n") << secondEmpty;
     QTest::newRow("an empty line between LF ends")
-        << QByteArray("On\n\ni.wav\nb.wav\no.wav\np.wav\n") << secondEmpty;
+        << fileOfLines(secondEmptyLines, "\n") << secondEmpty;
 }
 
 void tst_SoundSetFile::read()
@@ -111,8 +112,8 @@ void tst_SoundSetFile::read()
 
 void tst_SoundSetFile::writeEndsEachLineWithCrLf()
 {
-    QCOMPARE(SoundSetFile::format({"Off", "a b.wav", "", "x,y", "\"q\"", "z"}),
-             QByteArray("Off\r\na b.wav\r\n\r\nx,y\r\n\"q\"\r\nz\r\n"));
+    QCOMPARE(linesOf(SoundSetFile::format({"Off", "a b.wav", "", "x,y", "\"q\"", "z"})),
+             linesOf(fileOfLines({"Off", "a b.wav", "", "x,y", "\"q\"", "z"})));
 }
 
 void tst_SoundSetFile::roundTripKeepsEveryByte()
@@ -120,7 +121,7 @@ void tst_SoundSetFile::roundTripKeepsEveryByte()
     const QByteArray bytes = QStringLiteral("On\r\n C:\\Wave Files\\a, \"b\".wav \r\n\r\n"
                                             "sons/\u00e9t\u00e9.wav\r\n'\r\n\t\r\n")
                                  .toLocal8Bit();
-    QCOMPARE(SoundSetFile::format(SoundSetFile::parse(bytes, Defaults)), bytes);
+    QCOMPARE(linesOf(SoundSetFile::format(SoundSetFile::parse(bytes, Defaults))), linesOf(bytes));
 }
 
 // Bytes that are not valid UTF-8, as in a file from an 8-bit system (0xE9 is "\u00e9" in
@@ -161,7 +162,7 @@ void tst_SoundSetFile::eightBitFiles()
     SoundSettings settings = read.settings;
     if (!newBad.isEmpty())
         settings.badSound = newBad;
-    QCOMPARE(SoundSetFile::format(settings, read, utf8), written);
+    QCOMPARE(linesOf(SoundSetFile::format(settings, read, utf8)), linesOf(written));
 }
 
 void tst_SoundSetFile::eachLineKeepsItsEncoding_data()
@@ -259,12 +260,13 @@ void tst_SoundSetFile::saveReplacesTheFile()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
-    QVERIFY(
-        writeBytes(path, "On\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nextra\r\n"));
+    QList<QByteArray> oldLines(qsizetype(SoundSettingLineCount), "old.wav");
+    oldLines.front() = "On";
+    QVERIFY(writeBytes(path, fileOfLines(oldLines + QList<QByteArray>{"extra"})));
     const SoundSettings saved{"Off", "new.wav", "", "b.wav", "o.wav", "p.wav"};
     QString error;
     QVERIFY(SoundSetFile::save(path, saved, &error));
-    QCOMPARE(readBytes(path), SoundSetFile::format(saved));
+    QCOMPARE(linesOf(readBytes(path)), linesOf(SoundSetFile::format(saved)));
     QCOMPARE(SoundSetFile::load(path, Defaults), saved);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{SoundSetFile::FileName});
 }
@@ -277,7 +279,9 @@ void tst_SoundSetFile::saveInAReadOnlyFolder()
     QVERIFY(state.made());
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
-    QVERIFY(writeBytes(path, "On\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\nold.wav\r\n"));
+    QList<QByteArray> oldLines(qsizetype(SoundSettingLineCount), "old.wav");
+    oldLines.front() = "On";
+    QVERIFY(writeBytes(path, fileOfLines(oldLines)));
     std::optional<TakenPermissions> readOnly;
     readOnly.emplace(folder.path(), QFile::WriteOwner);
     QVERIFY(readOnly->taken());
@@ -288,7 +292,7 @@ void tst_SoundSetFile::saveInAReadOnlyFolder()
     const bool done = SoundSetFile::save(path, saved, &error);
     readOnly.reset();
     QVERIFY2(done, qPrintable(error));
-    QCOMPARE(readBytes(path), SoundSetFile::format(saved));
+    QCOMPARE(linesOf(readBytes(path)), linesOf(SoundSetFile::format(saved)));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{SoundSetFile::FileName});
     QCOMPARE(state.entries(), QStringList());
@@ -331,7 +335,7 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
     if (pipe)
         QVERIFY(pipe->stands());
     if (where == QStringLiteral("read-only"))
-        QCOMPARE(readBytes(path), old);
+        QCOMPARE(linesOf(readBytes(path)), linesOf(old));
     QCOMPARE(QDir(folder.path())
                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{SoundSetFile::FileName});
@@ -381,10 +385,10 @@ void tst_SoundSetFile::fileOfItsOwner()
 
     QCOMPARE(done, saved);
     if (saved) {
-        QCOMPARE(readBytes(path), SoundSetFile::format(Defaults));
+        QCOMPARE(linesOf(readBytes(path)), linesOf(SoundSetFile::format(Defaults)));
     } else {
         QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EACCES)));
-        QCOMPARE(readBytes(path), old);
+        QCOMPARE(linesOf(readBytes(path)), linesOf(old));
     }
     struct stat is
     {};
@@ -466,7 +470,7 @@ void tst_SoundSetFile::toPlay()
     QCOMPARE(played.soundOnOff, playedOnOff);
     const int kept = qMin(pathLength, 32767);
     QCOMPARE(played.correctSound, read.correctSound.left(kept));
-    QCOMPARE(played.incorrectSound, read.incorrectSound.left(kept));
+    QCOMPARE(played.wrongSound, read.wrongSound.left(kept));
     QCOMPARE(played.badSound, read.badSound.left(kept));
     QCOMPARE(played.okSound, read.okSound.left(kept));
     QCOMPARE(played.sound100, read.sound100.left(kept));

@@ -7,6 +7,7 @@
 #include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
 #include "sound/SoundSettingsWindow.h"
+#include "testing/FileLines.h"
 #include "testing/TestFiles.h"
 
 #include <QApplication>
@@ -68,16 +69,17 @@ private:
     QStringList playCorrect();
 
     std::unique_ptr<QTemporaryDir> m_folder;
-    GameState m_decl;
+    GameState m_state;
     GameDisplay m_display;
     FakePlatform m_platform;
-    Drill m_drill{m_decl, m_display, m_platform};
+    Drill m_drill{m_state, m_display, m_platform};
     QPointer<SoundSettingsWindow> m_window;
 };
 
 namespace {
 
-const QByteArray Saved = "On\r\nright.wav\r\nwrong.wav\r\nbad.wav\r\nok.wav\r\n100.wav\r\n";
+const QByteArray Saved =
+    fileOfLines({"On", "right.wav", "wrong.wav", "bad.wav", "ok.wav", "100.wav"});
 
 QByteArray fileNow()
 {
@@ -90,7 +92,7 @@ void tst_SoundSettingsWindow::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir::setCurrent(m_folder->path()));
-    static_cast<SoundSettings&>(m_decl) = {};
+    static_cast<SoundSettings&>(m_state) = {};
     m_platform = FakePlatform();
 }
 
@@ -101,7 +103,7 @@ void tst_SoundSettingsWindow::cleanup()
 
 SoundSettingsWindow* tst_SoundSettingsWindow::open()
 {
-    m_window = new SoundSettingsWindow(m_decl, m_platform);
+    m_window = new SoundSettingsWindow(m_state, m_platform);
     return m_window;
 }
 
@@ -118,7 +120,7 @@ void tst_SoundSettingsWindow::closeAndWait()
 QStringList tst_SoundSettingsWindow::playCorrect()
 {
     m_platform.played.clear();
-    m_decl.nextSound = m_decl.correctSound;
+    m_state.nextSound = m_state.correctSound;
     m_drill.playSound();
     return m_platform.played;
 }
@@ -176,7 +178,7 @@ void tst_SoundSettingsWindow::window()
     QPixmap icon(32, 32);
     icon.fill(Qt::red);
     main.setWindowIcon(icon);
-    m_window = new SoundSettingsWindow(m_decl, m_platform, &main);
+    m_window = new SoundSettingsWindow(m_state, m_platform, &main);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Sound Settings"));
     QCOMPARE(m_window->size(), QSize(396, 273));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
@@ -213,7 +215,7 @@ void tst_SoundSettingsWindow::loadsTheFile_data()
                                       << SoundSettings{"Off", "a", "b", "c", "d", "e"};
     QTest::newRow("no file") << QByteArray() << game;
     QTest::newRow("two lines") << QByteArray("On\nmine.wav\n")
-                               << SoundSettings{"On",          "mine.wav",   game.incorrectSound,
+                               << SoundSettings{"On",          "mine.wav",   game.wrongSound,
                                                 game.badSound, game.okSound, game.sound100};
 }
 
@@ -232,8 +234,8 @@ void tst_SoundSettingsWindow::loadsTheFile()
         QVERIFY(text("txt100").endsWith(QStringLiteral("/perfect.wav")));
     }
     // Loading alone changes neither the shared state nor the file.
-    QCOMPARE(static_cast<SoundSettings&>(m_decl), SoundSettings());
-    QCOMPARE(fileNow(), file);
+    QCOMPARE(static_cast<SoundSettings&>(m_state), SoundSettings());
+    QCOMPARE(linesOf(fileNow()), linesOf(file));
 }
 
 void tst_SoundSettingsWindow::doneSavesAndAppliesAtOnce()
@@ -247,10 +249,10 @@ void tst_SoundSettingsWindow::doneSavesAndAppliesAtOnce()
     m_window->findChild<QLineEdit*>("txtCorrect")->setText("chime.wav");
     click("cmdDone");
 
-    QCOMPARE(fileNow(),
-             QByteArray("Off\r\nchime.wav\r\nwrong.wav\r\nbad.wav\r\nok.wav\r\n100.wav\r\n"));
-    QCOMPARE(m_decl.soundOnOff, QStringLiteral("Off"));
-    QCOMPARE(m_decl.correctSound, QStringLiteral("chime.wav"));
+    QCOMPARE(linesOf(fileNow()), linesOf(fileOfLines({"Off", "chime.wav", "wrong.wav", "bad.wav",
+                                                      "ok.wav", "100.wav"})));
+    QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
+    QCOMPARE(m_state.correctSound, QStringLiteral("chime.wav"));
     QCOMPARE(playCorrect(), QStringList());
     QVERIFY(m_platform.messages.isEmpty());
     closeAndWait();
@@ -265,8 +267,8 @@ void tst_SoundSettingsWindow::doneKeepsEveryByteOfAPath()
     QVERIFY(writeBytes(SoundSetFile::FileName, file));
     open();
     click("cmdDone");
-    QCOMPARE(fileNow(), file);
-    QCOMPARE(m_decl.correctSound,
+    QCOMPARE(linesOf(fileNow()), linesOf(file));
+    QCOMPARE(m_state.correctSound,
              QStringLiteral(" C:\\My Waves\\\"yes\", it's \u00e9t\u00e9.wav "));
 }
 
@@ -277,8 +279,8 @@ void tst_SoundSettingsWindow::doneWritesOffAfterALowerCaseOn()
     open();
     QVERIFY(!checked());
     click("cmdDone");
-    QCOMPARE(fileNow(), QByteArray("Off\r\na\r\nb\r\nc\r\nd\r\ne\r\n"));
-    QCOMPARE(m_decl.soundOnOff, QStringLiteral("Off"));
+    QCOMPARE(linesOf(fileNow()), linesOf(fileOfLines({"Off", "a", "b", "c", "d", "e"})));
+    QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
 }
 
 // A file written in an 8-bit code page (0xE9 is "\u00e9" in Windows-1252): the path shows its
@@ -291,8 +293,8 @@ void tst_SoundSettingsWindow::doneKeepsTheBytesOfAnEightBitFile()
     open();
     QCOMPARE(text("txtCorrect"), u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
     click("cmdDone");
-    QCOMPARE(fileNow(), file);
-    QCOMPARE(m_decl.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
+    QCOMPARE(linesOf(fileNow()), linesOf(file));
+    QCOMPARE(m_state.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
 }
 
 void tst_SoundSettingsWindow::leavingWithoutDoneDropsTheEdits_data()
@@ -316,7 +318,7 @@ void tst_SoundSettingsWindow::leavingWithoutDoneDropsTheEdits()
         click("cmdCancel");
     closeAndWait();
 
-    QCOMPARE(fileNow(), Saved);
+    QCOMPARE(linesOf(fileNow()), linesOf(Saved));
     QCOMPARE(playCorrect(), QStringList{"right.wav"});
     open();
     QCOMPARE(text("txtCorrect"), QStringLiteral("right.wav"));
@@ -357,7 +359,7 @@ void tst_SoundSettingsWindow::noKeyClosesIt()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m_window);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(fileNow(), Saved);
+    QCOMPARE(linesOf(fileNow()), linesOf(Saved));
 }
 
 void tst_SoundSettingsWindow::enterPressesTheButtonWithTheFocus_data()
@@ -387,7 +389,7 @@ void tst_SoundSettingsWindow::enterPressesTheButtonWithTheFocus()
         fileNow(),
         saves ? QByteArray("On\r\nright.wav\r\nwrong.wav\r\nbad.wav\r\nedited.wav\r\n100.wav\r\n")
               : Saved);
-    QCOMPARE(m_decl.okSound, saves ? QStringLiteral("edited.wav") : QString());
+    QCOMPARE(m_state.okSound, saves ? QStringLiteral("edited.wav") : QString());
 }
 
 void tst_SoundSettingsWindow::switchTurnedThroughTheToggleAction_data()
@@ -409,8 +411,8 @@ void tst_SoundSettingsWindow::switchTurnedThroughTheToggleAction()
     QVERIFY(toggle(m_window->findChild<QCheckBox*>("chkSoundOnOff")));
     QCOMPARE(checked(), written == "On");
     click("cmdDone");
-    QCOMPARE(fileNow(), written + Saved.mid(Saved.indexOf('\r')));
-    QCOMPARE(m_decl.soundOnOff, QString::fromLatin1(written));
+    QCOMPARE(linesOf(fileNow()), linesOf(written + Saved.mid(Saved.indexOf('\r'))));
+    QCOMPARE(m_state.soundOnOff, QString::fromLatin1(written));
     closeAndWait();
 }
 
@@ -429,7 +431,7 @@ void tst_SoundSettingsWindow::failedSaveTellsThePlayerAndStillApplies()
                                               "file soundset.dat is left as it was.")),
              qPrintable(told));
     QVERIFY(QFileInfo(SoundSetFile::FileName).isDir());
-    QCOMPARE(m_decl.soundOnOff, QStringLiteral("On"));
+    QCOMPARE(m_state.soundOnOff, QStringLiteral("On"));
     QCOMPARE(playCorrect(), QStringList{GameSounds::defaults(GameSounds::folder()).correctSound});
     closeAndWait();
 }
@@ -469,7 +471,7 @@ void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting()
     if (letGo) {
         QCOMPARE(m_platform.paintings, 3);
         QCOMPARE(m_platform.messages, QStringList());
-        QCOMPARE(fileNow(), "Off" + Saved.mid(Saved.indexOf('\r')));
+        QCOMPARE(linesOf(fileNow()), linesOf("Off" + Saved.mid(Saved.indexOf('\r'))));
     } else {
         QVERIFY2(m_platform.paintings > 1, qPrintable(QString::number(m_platform.paintings)));
         QCOMPARE(m_platform.messages,
@@ -477,9 +479,9 @@ void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting()
                      "The sound settings could not be saved: the folder it is saved in stayed "
                      "locked by another program or game for 0.3 seconds. They apply until the game "
                      "is closed, and the file soundset.dat is left as it was.")});
-        QCOMPARE(fileNow(), Saved);
+        QCOMPARE(linesOf(fileNow()), linesOf(Saved));
     }
-    QCOMPARE(m_decl.soundOnOff, QStringLiteral("Off"));
+    QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
     closeAndWait();
 }
 

@@ -285,7 +285,7 @@ void tst_Application::playsTheSoundsLoadedAtStartUp()
         message = qobject_cast<QMessageBox*>(shown)->text();
         QTest::keyClick(shown, Qt::Key_Return);
     });
-    drill.state().nextSound = drill.state().incorrectSound;
+    drill.state().nextSound = drill.state().wrongSound;
     drill.playSound();
     QCOMPARE(message, QStringLiteral("Error!"));
     QVERIFY(QDir::setCurrent(before));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "WindowFixture.h"
+#include "forms/Controls.h"
 #include "forms/Line.h"
 #include "windows/Picture.h"
 
@@ -76,12 +77,17 @@ void tst_Layout::windows_data()
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<bool>("icon");
+    // Sizes and places in twips, as the windows give them.
+    using Controls::toPixels;
+    auto place = [](int left, int top) { return QPoint(toPixels(left), toPixels(top)); };
     QTest::newRow("main") << "frmZorbel"
-                          << "Zorbel 2" << QSize(426, 316) << QPoint(193, 143) << true;
+                          << "Zorbel 2" << toPixels(QSize(6390, 4740)) << place(2895, 2145) << true;
     QTest::newRow("settings") << "frmGameSettings"
-                              << "Game Settings" << QSize(264, 169) << QPoint(232, 175) << false;
+                              << "Game Settings" << toPixels(QSize(3960, 2535)) << place(3480, 2625)
+                              << false;
     QTest::newRow("about") << "frmAbout"
-                           << "About Zorbel 2" << QSize(199, 263) << QPoint(295, 137) << false;
+                           << "About Zorbel 2" << toPixels(QSize(2985, 3945)) << place(4425, 2055)
+                           << false;
 }
 
 void tst_Layout::windows()
@@ -120,8 +126,9 @@ void tst_Layout::mainClientAreaIsUnderTheMenuBar()
     m_game->window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_game->window));
     QVERIFY(menu->height() > 0);
-    QCOMPARE(area->geometry(), QRect(QPoint(0, menu->geometry().bottom() + 1), QSize(426, 316)));
-    QCOMPARE(m_game->window.size(), QSize(426, 316 + menu->height()));
+    const QSize client = Controls::toPixels(QSize(6390, 4740));
+    QCOMPARE(area->geometry(), QRect(QPoint(0, menu->geometry().bottom() + 1), client));
+    QCOMPARE(m_game->window.size(), client + QSize(0, menu->height()));
 }
 
 void tst_Layout::controls_data()
@@ -143,60 +150,61 @@ void tst_Layout::controls_data()
     const int left = Qt::AlignLeft;
     const int right = Qt::AlignRight;
     const int centre = Qt::AlignHCenter;
-    auto row = [](const QString& window, const char* name, QRect geometry, const QString& family,
-                  qreal points, bool bold, bool underline, int alignment) {
+    // Each control's place in twips, as the windows lay it out.
+    auto row = [](const QString& window, const char* name, Controls::Twips place,
+                  const QString& family, qreal points, bool bold, bool underline, int alignment) {
         QTest::addRow("%s %s", qPrintable(window), name)
-            << window << QString::fromLatin1(name) << geometry << family << points << bold
+            << window << QString::fromLatin1(name) << place.pixels() << family << points << bold
             << underline << alignment;
     };
 
-    row(main, "lblNum1", {152, 8, 73, 65}, arial, 48, true, false, right);
-    row(main, "lblOper", {96, 72, 65, 57}, arial, 48, true, false, left);
-    row(main, "lblNum2", {152, 72, 73, 65}, arial, 48, true, false, right);
-    row(main, "txtAnswer", {128, 152, 105, 57}, arial, 36, true, false, right);
-    row(main, "txtDivAns", {112, 24, 105, 57}, arial, 36, true, false, right);
-    row(main, "lblDivNum2", {24, 88, 65, 65}, arial, 48, true, false, right);
-    row(main, "lblDivNum1", {128, 88, 89, 65}, arial, 48, true, false, right);
-    row(main, "lblCorrect", {256, 16, 65, 17}, sans, 8.25, false, false, left);
-    row(main, "lblCorrectNum", {320, 8, 89, 25}, arial, 15, true, false, centre);
-    row(main, "lblWrong", {256, 48, 65, 17}, sans, 8.25, false, false, left);
-    row(main, "lblWrongNum", {320, 40, 89, 25}, arial, 15, true, false, centre);
-    row(main, "lblTotal", {256, 80, 65, 17}, sans, 8.25, false, false, left);
-    row(main, "lblTotalNum", {320, 72, 89, 25}, arial, 15, true, false, centre);
-    row(main, "lblPercent", {256, 112, 65, 17}, sans, 8.25, false, false, left);
-    row(main, "lblPercentNum", {320, 104, 89, 25}, arial, 15, true, false, centre);
-    row(main, "lblScore", {256, 144, 65, 17}, sans, 8.25, false, false, left);
-    row(main, "lblScoreNum", {320, 136, 89, 25}, arial, 15, true, false, centre);
-    row(main, "lblCurSet", {256, 168, 137, 17}, sans, 8.25, true, true, left);
-    row(main, "lblSetOper", {256, 184, 145, 17}, sans, 8.25, false, false, left);
-    row(main, "lblSetRange", {256, 200, 129, 17}, sans, 8.25, false, false, left);
-    row(main, "lblCounter", {280, 224, 121, 49}, arial, 36, true, false, centre);
-    row(main, "lblSeconds", {280, 272, 121, 25}, arial, 18, true, false, centre);
-    row(main, "imgZorbel2", {0, 216, 250, 100}, sans, 8.25, false, false, -1);
+    row(main, "lblNum1", {2280, 120, 1095, 975}, arial, 48, true, false, right);
+    row(main, "lblOper", {1440, 1080, 975, 855}, arial, 48, true, false, left);
+    row(main, "lblNum2", {2280, 1080, 1095, 975}, arial, 48, true, false, right);
+    row(main, "txtAnswer", {1920, 2280, 1575, 855}, arial, 36, true, false, right);
+    row(main, "txtDivAns", {1680, 360, 1575, 855}, arial, 36, true, false, right);
+    row(main, "lblDivNum2", {360, 1320, 975, 975}, arial, 48, true, false, right);
+    row(main, "lblDivNum1", {1920, 1320, 1335, 975}, arial, 48, true, false, right);
+    row(main, "lblCorrect", {3840, 240, 975, 255}, sans, 8.25, false, false, left);
+    row(main, "lblCorrectNum", {4800, 120, 1335, 375}, arial, 15, true, false, centre);
+    row(main, "lblWrong", {3840, 720, 975, 255}, sans, 8.25, false, false, left);
+    row(main, "lblWrongNum", {4800, 600, 1335, 375}, arial, 15, true, false, centre);
+    row(main, "lblTotal", {3840, 1200, 975, 255}, sans, 8.25, false, false, left);
+    row(main, "lblTotalNum", {4800, 1080, 1335, 375}, arial, 15, true, false, centre);
+    row(main, "lblPercent", {3840, 1680, 975, 255}, sans, 8.25, false, false, left);
+    row(main, "lblPercentNum", {4800, 1560, 1335, 375}, arial, 15, true, false, centre);
+    row(main, "lblScore", {3840, 2160, 975, 255}, sans, 8.25, false, false, left);
+    row(main, "lblScoreNum", {4800, 2040, 1335, 375}, arial, 15, true, false, centre);
+    row(main, "lblCurSet", {3840, 2520, 2055, 255}, sans, 8.25, true, true, left);
+    row(main, "lblSetOper", {3840, 2760, 2175, 255}, sans, 8.25, false, false, left);
+    row(main, "lblSetRange", {3840, 3000, 1935, 255}, sans, 8.25, false, false, left);
+    row(main, "lblCounter", {4200, 3360, 1815, 735}, arial, 36, true, false, centre);
+    row(main, "lblSeconds", {4200, 4080, 1815, 375}, arial, 18, true, false, centre);
+    row(main, "imgZorbel2", {0, 3240, 3750, 1500}, sans, 8.25, false, false, -1);
 
-    row(settings, "Frame1", {8, 8, 113, 113}, sans, 8.25, false, false, -1);
-    row(settings, "opt60sec", {8, 16, 81, 29}, sans, 8.25, false, false, -1);
-    row(settings, "opt120sec", {8, 40, 89, 25}, sans, 8.25, false, false, -1);
-    row(settings, "opt300sec", {8, 64, 89, 21}, sans, 8.25, false, false, -1);
-    row(settings, "optPractice", {8, 88, 89, 17}, sans, 8.25, false, false, -1);
-    row(settings, "Frame2", {128, 8, 129, 113}, sans, 8.25, false, false, -1);
-    row(settings, "optAdd", {8, 24, 73, 17}, sans, 8.25, false, false, -1);
-    row(settings, "optSub", {8, 40, 89, 25}, sans, 8.25, false, false, -1);
-    row(settings, "optMul", {8, 64, 97, 17}, sans, 8.25, false, false, -1);
-    row(settings, "optDiv", {8, 88, 81, 17}, sans, 8.25, false, false, -1);
-    row(settings, "Label1", {8, 128, 81, 17}, sans, 8.25, false, false, left);
-    row(settings, "txtRange1", {8, 144, 33, 19}, sans, 8.25, false, false, -1);
-    row(settings, "lblDash", {40, 144, 17, 17}, arial, 12, true, false, centre);
-    row(settings, "txtRange2", {56, 144, 33, 19}, sans, 8.25, false, false, -1);
-    row(settings, "cmdCancel", {120, 136, 65, 25}, sans, 8.25, false, false, -1);
-    row(settings, "cmdOK", {192, 136, 65, 25}, sans, 8.25, false, false, -1);
+    row(settings, "Frame1", {120, 120, 1695, 1695}, sans, 8.25, false, false, -1);
+    row(settings, "opt60sec", {120, 240, 1215, 435}, sans, 8.25, false, false, -1);
+    row(settings, "opt120sec", {120, 600, 1335, 375}, sans, 8.25, false, false, -1);
+    row(settings, "opt300sec", {120, 960, 1335, 315}, sans, 8.25, false, false, -1);
+    row(settings, "optPractice", {120, 1320, 1335, 255}, sans, 8.25, false, false, -1);
+    row(settings, "Frame2", {1920, 120, 1935, 1695}, sans, 8.25, false, false, -1);
+    row(settings, "optAdd", {120, 360, 1095, 255}, sans, 8.25, false, false, -1);
+    row(settings, "optSub", {120, 600, 1335, 375}, sans, 8.25, false, false, -1);
+    row(settings, "optMul", {120, 960, 1455, 255}, sans, 8.25, false, false, -1);
+    row(settings, "optDiv", {120, 1320, 1215, 255}, sans, 8.25, false, false, -1);
+    row(settings, "Label1", {120, 1920, 1215, 255}, sans, 8.25, false, false, left);
+    row(settings, "txtRange1", {120, 2160, 495, 285}, sans, 8.25, false, false, -1);
+    row(settings, "lblDash", {600, 2160, 255, 255}, arial, 12, true, false, centre);
+    row(settings, "txtRange2", {840, 2160, 495, 285}, sans, 8.25, false, false, -1);
+    row(settings, "cmdCancel", {1800, 2040, 975, 375}, sans, 8.25, false, false, -1);
+    row(settings, "cmdOK", {2880, 2040, 975, 375}, sans, 8.25, false, false, -1);
 
-    row(about, "Image1", {0, 0, 201, 68}, sans, 8.25, false, false, -1);
-    row(about, "lblVersion", {8, 80, 177, 17}, arial, 11.25, true, false, centre);
-    row(about, "lblCredit", {8, 112, 177, 25}, sans, 8.25, true, false, centre);
-    row(about, "lblEmail", {8, 144, 177, 17}, sans, 8.25, false, false, centre);
-    row(about, "lblFreeware", {8, 176, 177, 41}, sans, 8.25, false, false, centre);
-    row(about, "Command1", {8, 224, 185, 33}, sans, 8.25, false, false, -1);
+    row(about, "Image1", {0, 0, 3015, 1020}, sans, 8.25, false, false, -1);
+    row(about, "lblVersion", {120, 1200, 2655, 255}, arial, 11.25, true, false, centre);
+    row(about, "lblCredit", {120, 1680, 2655, 375}, sans, 8.25, true, false, centre);
+    row(about, "lblEmail", {120, 2160, 2655, 255}, sans, 8.25, false, false, centre);
+    row(about, "lblFreeware", {120, 2640, 2655, 615}, sans, 8.25, false, false, centre);
+    row(about, "Command1", {120, 3360, 2775, 495}, sans, 8.25, false, false, -1);
 }
 
 void tst_Layout::controls()
@@ -309,11 +317,16 @@ void tst_Layout::lines_data()
     QTest::addColumn<QLine>("line");
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("visible");
-    QTest::newRow("AddSubMulLine") << "AddSubMulLine" << QLine(232, 144, 80, 144) << 4 << true;
-    QTest::newRow("DivLine2") << "DivLine2" << QLine(216, 88, 96, 88) << 3 << false;
-    QTest::newRow("DivLine1") << "DivLine1" << QLine(96, 88, 96, 152) << 3 << false;
-    QTest::newRow("Line1") << "Line1" << QLine(248, 0, 248, 320) << 3 << true;
-    QTest::newRow("Line2") << "Line2" << QLine(424, 216, 0, 216) << 3 << true;
+    // From end to end in twips, as the main window draws it.
+    auto twips = [](int x1, int y1, int x2, int y2) {
+        using Controls::toPixels;
+        return QLine(toPixels(x1), toPixels(y1), toPixels(x2), toPixels(y2));
+    };
+    QTest::newRow("AddSubMulLine") << "AddSubMulLine" << twips(3480, 2160, 1200, 2160) << 4 << true;
+    QTest::newRow("DivLine2") << "DivLine2" << twips(3240, 1320, 1440, 1320) << 3 << false;
+    QTest::newRow("DivLine1") << "DivLine1" << twips(1440, 1320, 1440, 2280) << 3 << false;
+    QTest::newRow("Line1") << "Line1" << twips(3720, 0, 3720, 4800) << 3 << true;
+    QTest::newRow("Line2") << "Line2" << twips(6360, 3240, 0, 3240) << 3 << true;
 }
 
 void tst_Layout::lines()
