@@ -118,8 +118,12 @@ class Orca:
         must match the whole utterance), in this order, after what was heard before; returns
         everything said up to the last of them. The wait ends as soon as they are said; seconds
         only bounds how long a step may take before the test gives up on it."""
+        # Orca ends an utterance with a full stop, or without one when what follows came apart
+        # from it on a busy machine ("Game Settings dialog"): the words are what must match.
         def match(want, said):
-            return want.fullmatch(said) if isinstance(want, re.Pattern) else want == said
+            if isinstance(want, re.Pattern):
+                return want.fullmatch(said)
+            return want.rstrip(".") == said.rstrip(".")
 
         def found():
             said = self.utterances()
@@ -148,7 +152,7 @@ class Orca:
 
 def whole(wave, after=""):
     """A wave's path of the game's own sounds as Orca reads it whole: to its last letter."""
-    return re.compile(r"/.*/" + re.escape(f"{wave}.wav{after}."))
+    return re.compile(r"/.*/" + re.escape(f"{wave}.wav{after}") + r"\.?")
 
 
 def once(utterances, name, what):
