@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
 // A locale of an 8-bit character set that a test builds for itself, so that it can start a game
 // in that locale without root and whatever locales the system has: "en_US.ISO-8859-1", compiled
 // by localedef into a folder of the test's own, which LOCPATH names to the processes it starts.
@@ -49,6 +51,26 @@ struct ProcessRun
     bool succeeded = false;
     QByteArray output;
     QByteArray errors;
+};
+
+// The locale a test runs the game in: the ISO-8859-1 one built for it, or C.UTF-8.
+class ChosenLocale
+{
+public:
+    explicit ChosenLocale(bool latin1)
+    {
+        if (latin1)
+            m_built.emplace();
+    }
+
+    bool ready() const { return !m_built || m_built->built(); }
+    QString error() const { return m_built ? m_built->error() : QString(); }
+    QString name() const { return m_built ? LocaleOfItsOwn::Name : QStringLiteral("C.UTF-8"); }
+    // The folder LOCPATH names; empty for a locale of the system.
+    QString path() const { return m_built ? m_built->path() : QString(); }
+
+private:
+    std::optional<LocaleOfItsOwn> m_built;
 };
 
 // Runs program in the locale named by locale (LC_ALL), with locales looked up first in

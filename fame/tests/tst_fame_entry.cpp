@@ -388,13 +388,10 @@ void tst_FameEntry::eachLineKeepsItsEncoding()
     QFETCH(QByteArray, written);
     QFETCH(QStringList, shown);
 
-    std::optional<LocaleOfItsOwn> built;
-    if (latin1) {
-        built.emplace();
-        QVERIFY2(built->built(), qPrintable(built->error()));
-    }
-    const QString locale = latin1 ? LocaleOfItsOwn::Name : QStringLiteral("C.UTF-8");
-    const QString localePath = latin1 ? built->path() : QString();
+    const ChosenLocale chosen(latin1);
+    QVERIFY2(chosen.ready(), qPrintable(chosen.error()));
+    const QString locale = chosen.name();
+    const QString localePath = chosen.path();
     QTemporaryDir folder;
     QVERIFY(writeBytes(folder.filePath("fame.dat"),
                        readBytes(QStringLiteral(":/fixtures/") + fixture)));

@@ -205,13 +205,10 @@ void tst_SoundSetFile::eachLineKeepsItsEncoding()
     QFETCH(QString, path);
     QFETCH(QByteArray, written);
 
-    std::optional<LocaleOfItsOwn> built;
-    if (latin1) {
-        built.emplace();
-        QVERIFY2(built->built(), qPrintable(built->error()));
-    }
-    const QString locale = latin1 ? LocaleOfItsOwn::Name : QStringLiteral("C.UTF-8");
-    const QString localePath = latin1 ? built->path() : QString();
+    const ChosenLocale chosen(latin1);
+    QVERIFY2(chosen.ready(), qPrintable(chosen.error()));
+    const QString locale = chosen.name();
+    const QString localePath = chosen.path();
     QTemporaryDir folder;
     const QString file = folder.filePath(SoundSetFile::FileName);
     QVERIFY(writeBytes(file, readBytes(QStringLiteral(":/fixtures/eight-bit.dat"))));
