@@ -34,15 +34,15 @@ QByteArray folderOf(const QByteArray& path)
     return path.left(slash);
 }
 
-// Why a file over the bound is not read: only part of it could be, and a save of that part would
-// lose the rest.
+// Only part of a larger file could be read, and a save of that part would lose the rest.
 QString tooLarge()
 {
     return QStringLiteral("it is larger than %1 MiB, more than the game ever writes")
         .arg(ReadLimit / (1024 * 1024));
 }
 
-// The file that a save of path replaces: the file a link names, as saveInOneStep follows it.
+// The file a save of path replaces, as saveInOneStep follows a link, so two links to one file take
+// one lock.
 QByteArray replacedFile(const QByteArray& path)
 {
     struct stat link
@@ -57,11 +57,9 @@ QByteArray replacedFile(const QByteArray& path)
     return resolved;
 }
 
-// The data file itself, opened to be locked where its folder cannot be opened. A missing file is
-// made empty: a game reads an empty data file as it reads a missing one, and the save that follows
-// puts its bytes there. It is made only where nothing stands, not at the end of a link to nothing,
-// and when another game made it first, that one is opened. Only a regular file is locked, and it
-// is opened without waiting, so that a named pipe in its place cannot stop the game.
+// The data file, locked where its folder cannot be opened; it is opened without waiting so that a
+// named pipe in its place cannot stop the game. A missing file is made empty, which a game reads as
+// missing, but never at the end of a link to nothing.
 int openFileToLock(const QByteArray& file, QString& why)
 {
     constexpr int Reading = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
@@ -85,8 +83,7 @@ int openFileToLock(const QByteArray& file, QString& why)
     return locked;
 }
 
-// Whether the path still names the open file: a save replaces the file under its name, so a lock
-// taken on the file it replaced guards nothing.
+// A save replaces the file under its name, so a lock taken on the file it replaced guards nothing.
 bool stillNamed(const QByteArray& file, int locked)
 {
     struct stat named
@@ -111,8 +108,8 @@ Contents contentsOf(const QString& path)
 {
     Contents contents;
     const QByteArray native = QFile::encodeName(path);
-    // What is not a regular file is not even opened (opening a device can do more than reading);
-    // what was opened is looked at again below, in case the path changed meanwhile.
+    // Opening a device can do more than reading it, so what is not a regular file is not opened;
+    // what is opened is looked at again below, as the path may have changed meanwhile.
     struct stat named
     {};
     if (stat(native.constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
@@ -147,8 +144,8 @@ Contents contentsOf(const QString& path)
             contents.bytes = std::move(*kept);
     } else {
         fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
-        // One byte past the bound is read, so that a file that grew since it was looked at is
-        // seen to be too large as well.
+        // One byte past the bound is read so that a file that grew meanwhile is seen to be too
+        // large.
         const qsizetype size = qBound<qsizetype>(0, qsizetype(status.st_size), ReadLimit + 1);
         contents.bytes.resize(size);
         qsizetype got = 0;
@@ -185,6 +182,8 @@ SaveLock::SaveLock(const QString& path, const std::function<void()>& whileWaitin
     const auto giveUp = std::chrono::steady_clock::now() + longestWait;
     bool lockingFile = false;
     for (;;) {
+        // The folder is locked, as a save replaces the file; the file itself where the folder may
+        // be written but not listed.
         if (m_locked < 0 && !lockingFile) {
             m_locked = open(folderOf(file).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             lockingFile = m_locked < 0 && errno == EACCES;

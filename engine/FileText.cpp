@@ -16,8 +16,8 @@ namespace FileText {
 
 namespace {
 
-// The letters of bytes 0x80 to 0x9F in Windows-1252; bytes 0xA0 to 0xFF are those of Latin-1.
-// The five bytes that it leaves undefined stand for themselves.
+// The letters of bytes 0x80 to 0x9F in Windows-1252 (0xA0 to 0xFF are Latin-1's); the five it
+// leaves undefined stand for themselves.
 constexpr char16_t HighControls[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -171,8 +171,7 @@ QByteArray encode(QStringView line, const Encoding& encoding, const Encoding& lo
         bytes = convert(line.toUtf8(), "UTF-8", encoding.codeset);
         break;
     }
-    // Bytes that read back in another encoding would not show the same letters: those of
-    // "\u00c3\u00a9" in Windows-1252 or Latin-1 are UTF-8's for "\u00e9".
+    // Bytes may read back as other letters: "\u00c3\u00a9" in Windows-1252 is UTF-8's "\u00e9".
     if (bytes && decode(*bytes, locale).text != line)
         bytes.reset();
     return bytes ? *bytes : line.toUtf8();

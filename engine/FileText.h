@@ -10,13 +10,10 @@
 #include <iconv.h>
 #include <optional>
 
-// The lines and encodings of the game's two text files. Each line is read on its own, in the first
-// of these in which its bytes are valid: UTF-8, the locale's 8-bit character set (when the locale
-// has one), Windows-1252 (which gives every byte a letter). A line of 8-bit text with letters
-// above 0x7F is almost never valid UTF-8, so validity tells the two apart; and each line was
-// written by one game in one locale, so that the lines of one file, shared between players, may
-// each be in another. A line is written back in the encoding it was read in, so that every line
-// the game did not change keeps its bytes whatever the locale.
+// The lines and encodings of the game's two text files, whose lines players in other locales may
+// each have written. A line is read in the first of UTF-8 (which 8-bit text almost never is), the
+// locale's 8-bit character set and Windows-1252 (which reads any byte) in which it is valid, and
+// written back in that encoding so that every line the game did not change keeps its bytes.
 namespace FileText {
 
 struct Encoding
@@ -24,8 +21,8 @@ struct Encoding
     enum class Kind
     {
         Utf8,
-        // Every byte stands for one letter; the five bytes that Windows-1252 leaves undefined
-        // stand for the control characters of the same numbers, so that they are kept too.
+        // The five bytes Windows-1252 leaves undefined stand for the control characters of the same
+        // numbers, so that they are kept too.
         Windows1252,
         // The 8-bit character set that the locale names.
         EightBit,
@@ -37,8 +34,8 @@ struct Encoding
     bool operator==(const Encoding&) const = default;
 };
 
-// The locale's encoding: its own character set when that is an 8-bit one, UTF-8 otherwise (also
-// for plain ASCII, which UTF-8 includes).
+// The locale's own character set when that is an 8-bit one, UTF-8 otherwise (also for ASCII, which
+// UTF-8 includes).
 Encoding localeEncoding();
 
 // The encoding of an 8-bit character set by its name, such as "ISO-8859-15".
@@ -52,10 +49,9 @@ struct Line
     bool ended = true;
 };
 
-// The line that starts at position at, which is left at the start of the next line; nothing at
-// the end of the bytes. A line ends with LF, CR LF or CR. The CRs just before an LF end the line
-// with it, so that a file whose CR LF line ends were converted to CR LF once more (CR CR LF) keeps
-// its lines; an empty line between them stays a line (CR LF CR LF, or CR CR LF CR CR LF).
+// The line that starts at position at, which is left at the start of the next line. CRs just
+// before an LF end the line with it, so that a file whose CR LF line ends were converted once more
+// (CR CR LF) keeps its lines.
 std::optional<Line> nextLine(QByteArrayView bytes, qsizetype& at);
 
 struct Decoded
@@ -64,8 +60,8 @@ struct Decoded
     Encoding encoding;
 };
 
-// Reads line after line by the rule above, in the locale given; it keeps one converter of the
-// locale's character set for all of them.
+// Reads line after line by the rule above, with one converter of the locale's character set for
+// them all.
 class LineDecoder
 {
 public:
@@ -85,8 +81,8 @@ private:
 // The text of one line by the rule above.
 Decoded decode(QByteArrayView line, const Encoding& locale = localeEncoding());
 
-// One line of text in the encoding, when the encoding holds all its letters and the bytes read
-// back, by the rule above in the locale given, as the same text; in UTF-8 otherwise.
+// One line of text in the encoding, or in UTF-8 when the encoding lacks one of its letters or its
+// bytes would read back as other text.
 QByteArray encode(QStringView line, const Encoding& encoding,
                   const Encoding& locale = localeEncoding());
 

@@ -26,8 +26,7 @@ using SystemCalls::systemError;
 using SystemCalls::writeAll;
 
 constexpr qsizetype TemporaryLetters = 6;
-// What a temporary file's name holds between the file's name and the random letters: no person
-// names a copy so, and it says which program left it behind.
+// No person names a copy so, and it says which program left the file behind.
 constexpr char TemporaryMark[] = ".zorbel2-save-";
 
 bool isLetterOrDigit(char c)
@@ -35,9 +34,8 @@ bool isLetterOrDigit(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-// Whether this process may not write the file: one that a player or a teacher made read-only is
-// meant to stay as it is. access() lets root write any file, so for root a file without a write
-// bit counts as read-only.
+// A file that a player or a teacher made read-only is meant to stay as it is; access() lets root
+// write any file, so for root a file without a write bit counts as read-only.
 bool mayNotWrite(const QByteArray& path, const struct stat& status)
 {
     if (geteuid() == 0 && (status.st_mode & 0222) == 0)
@@ -57,10 +55,10 @@ PathParts split(const QByteArray& path)
     return {path.left(slash + 1), path.mid(slash + 1)};
 }
 
-// Removes the temporary files that saves of this file left behind: the game's own, by their
-// names, regular files of this user (a link is not followed) and no others, and only those older
-// than a minute, so that a save that another game is making at this moment (one without the
-// folder's lock) is never touched: a save takes milliseconds.
+// Removes the temporary files an earlier save left behind when it was killed, only those older
+// than a minute, so that a save another game is making this moment without the folder's lock (a
+// save takes milliseconds) is never touched; older versions' temporary files ("name.XXXXXX") are
+// left alone.
 void removeLeftovers(const PathParts& parts)
 {
     constexpr time_t LeftoverAge = 60;
@@ -100,11 +98,9 @@ int createTemporary(const PathParts& parts, mode_t mode, QByteArray& temporary)
     return -1;
 }
 
-// Rewrites the file in place: the way to save in a folder where no new file can be made (a
-// read-only folder, a quota on the number of files) while the file itself may be written. The room
-// the new bytes need beyond the old ones is taken first, so that a full disk stops the save before
-// the file is changed; the file is synced before it is closed. A copy of the old bytes is kept
-// outside the folder until then (RewriteJournal), so that a kill in the middle is undone.
+// Saves in a folder where no new file can be made (read-only, or a quota on the number of files).
+// The room is claimed first so that a full disk stops the save before the file changes, and the
+// journal's copy of the old bytes lets a kill in the middle be undone.
 bool rewriteInPlace(const QByteArray& path, const QByteArray& bytes, QString& why)
 {
     const int file = open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
@@ -199,9 +195,8 @@ bool saveInOneStep(const QString& path, const QByteArray& bytes, QString* error)
             return true;
         return failed();
     }
-    // The new file keeps the old one's owner and group as far as this user may give them, then its
-    // permissions, not those the creation mask leaves; they are set last, as a change of owner
-    // and a write can each clear set-id bits.
+    // The old permissions are set again last: the creation mask trims them, and a change of owner
+    // or a write can clear set-id bits.
     if (exists && fchown(file, status.st_uid, status.st_gid) != 0) {
         [[maybe_unused]] const int group = fchown(file, uid_t(-1), status.st_gid);
     }
