@@ -13,8 +13,7 @@
 #include <optional>
 
 // The rules of the game: starting a game, the problem table, judging answers, the countdown and
-// the sound requests. It works on the shared state and on the texts on display, meets the outside
-// world only through the platform, and reports the end of a timed game to whoever acts on it.
+// the sound requests. It meets the outside world only through the platform.
 class Drill : public QObject
 {
     Q_OBJECT
@@ -39,10 +38,9 @@ public:
     // One tenth of a second of the countdown.
     void countdownTick();
 
-    // While a handler waits on the player in a modal step (an answer being judged, a message box,
-    // the name prompt), the timer goes on firing: its ticks are held and run once the last hold
-    // is released, so that no game ends inside another handler and every game keeps its length.
-    // Holds nest; each holdTicks is matched by one releaseTicks.
+    // Ticks that fire while a handler waits on the player (an answer being judged, a message box,
+    // the name prompt) run once the last of the nested holds is released, so that no game ends
+    // inside another handler and every game keeps its length.
     void holdTicks();
     void releaseTicks();
 
@@ -53,16 +51,15 @@ public:
     Platform& platform() { return m_platform; }
 
 signals:
-    // The countdown of a timed game has reached 0.0 and stopped. The program rates the game and
-    // offers a place in the Hall of Fame, then shows the Hall of Fame window, in that order.
+    // The countdown of a timed game has reached 0.0: the program then rates the game, offers a
+    // place in the Hall of Fame and shows the Hall of Fame window, in that order.
     void timedGameEnded();
 
 private:
     using Field = GameDisplay::Field;
 
     bool rangeAccepted(const QString& startText, const QString& endText) const;
-    // The operation that the symbol on display stands for, and whether it shows the division
-    // layout.
+    // The operation that the symbol on display stands for, and whether it shows division's layout.
     std::optional<Operation> heldOperation() const;
     bool divisionHeld() const;
     bool answerTaken() const;

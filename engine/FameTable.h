@@ -16,9 +16,8 @@ struct FameEntry
     QString name;
     QString operation;
     QString score;
-    // The encoding of the line the entry was read from, which it is written back in; none for an
-    // entry the game made, which is written in the locale's encoding. It moves with the entry
-    // from rank to rank, and is no part of what the entry says, so equality passes over it.
+    // The encoding of the line the entry was read from, to write it back in; none for a new entry,
+    // which is written in the locale's. Equality passes over it, as it says nothing of the entry.
     std::optional<FileText::Encoding> readIn = {};
 
     static FameEntry freePlace()

@@ -7,9 +7,8 @@
 
 #include <array>
 
-// The texts and flags the main window shows for a game. The game keeps its counters, remaining
-// time and current operation here, as the texts on display; every change is announced so that
-// whoever shows a field shows its new value at once.
+// The texts and flags the main window shows for a game, which is also where the game keeps its
+// counters, time left and operation; every change is announced so that the window shows it at once.
 class GameDisplay : public QObject
 {
     Q_OBJECT

@@ -4,9 +4,8 @@
 
 #include <QString>
 
-// The services the rules of the game need from the world around them: the message box, the name
-// prompt, wave playback, the random generator and the painting of the windows while it waits. The
-// program implements it with windows, SDL and a clock-seeded generator; tests with a fake.
+// The services the rules of the game need from the world around them, so that the tests can put a
+// fake in place of the windows, SDL and the clock-seeded random generator.
 class Platform
 {
 public:

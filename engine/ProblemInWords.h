@@ -6,9 +6,7 @@
 
 #include <QString>
 
-// The problem on display in words, as a screen reader should say it: "7 plus 5", "9 minus 3",
-// "4 times 6", "12 divided by 4". The division layout shows the dividend and the divisor, the
-// standard layout the two numbers around the operation symbol.
+// The problem on display in words, as a screen reader should say it: "7 plus 5", "12 divided by 4".
 QString problemInWords(const GameDisplay& display);
 
 // The percentage on display as a number to be spoken, without the sign the counter shows.

@@ -179,9 +179,8 @@ struct Settled
     QByteArray old;
 };
 
-// Settles the copy of the open file at path that may stand at name: a copy whose game died is
-// put back (when the file holds neither its old bytes nor the new ones) and removed. Only a
-// regular file of this user at exactly that name, whose path still names the file, is touched.
+// Settles the copy that may stand at name: a copy whose game died is put back, when the file holds
+// neither its old nor its new bytes, and removed.
 Settled settle(const QByteArray& name, const QByteArray& path, int file, const struct stat& status)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -344,8 +343,8 @@ bool RewriteJournal::keep(const QByteArray& path, int file, struct stat& status,
         finish(false);
         return cannotKeep(error);
     }
-    // Reads of data files (which take the folder's lock shared) wait while the file changes; a
-    // read takes milliseconds.
+    // Reads of data files hold this lock shared for the milliseconds a read takes, so the file
+    // changes only between reads.
     m_changing = lockedFolder(folder, LOCK_EX, std::chrono::seconds(10));
     if (m_changing < 0) {
         const int error = errno;
