@@ -19,11 +19,8 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-// The fields of one line, in order. A line of blanks only holds none. A quoted field runs up to
-// its closing quote, or up to the line end when that quote is missing, and the rest up to the
-// comma or line end is passed over; an unquoted field runs up to the comma or line end, without
-// blanks at either end. A comma at the end of a line leaves an empty field after it, but not at
-// the end of the file.
+// The fields of one line, in order; a comma that ends a line leaves an empty field after it, but
+// not at the end of the file.
 QStringList fieldsOf(QStringView line, bool ended)
 {
     QStringList fields;

@@ -115,9 +115,8 @@ void HallOfFame::addToFame()
     const std::optional<Operation> held = operationOfSymbol(display.text(Field::OperationSymbol));
     const QString operation = held ? operationName(*held) : QString();
 
-    // The player may have taken a while over the name: what another game in this folder saved
-    // meanwhile is read now, and nothing can come between this reading and the writing. The lock
-    // is let go before any message, which waits for the player.
+    // The player may have taken a while over the name, so the file is read afresh under the lock,
+    // which is let go before any message, as a message waits for the player.
     const FameEntry entry{name, operation, score};
     QString notSaved;
     bool unprotected = false;

@@ -20,9 +20,9 @@ public:
     void saveFame();
     // Empties all three tables in the file; the tables in memory stay as they are.
     void clearFame();
-    // Rates the game and, when it earns a place, asks for the name, then reads the file afresh and
-    // enters the score into what it holds now, with no other game saving into the folder between
-    // that reading and the writing: so two games sharing a folder keep each other's entries.
+    // Rates the game and, when it earns a place, asks for the name and enters the score into the
+    // file read afresh under its lock, so that two games sharing a folder keep each other's
+    // entries.
     void addToFame();
 
     GameState& state() { return m_drill.state(); }

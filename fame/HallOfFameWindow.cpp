@@ -79,9 +79,8 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
         Name[k - 1] = makeRowLabel(this, QStringLiteral("Name") + rank, {120, top, 2415, 255});
         Oper[k - 1] = makeRowLabel(this, QStringLiteral("Oper") + rank, {2760, top, 1335, 255});
         Score[k - 1] = makeRowLabel(this, QStringLiteral("Score") + rank, {4320, top, 1575, 255});
-        // For screen readers: each entry is described by its column and rank; and the rank,
-        // which the window does not show, stands left of the row as a screen reader's review
-        // of the window's lines reads it, one place at a time ("1. Ann Addition 1600").
+        // The rank, which the window does not show, stands left of the row for screen readers, so
+        // that a review of the window's lines reads one place at a time ("1. Ann Addition 1600").
         auto* mark = new QWidget(this);
         mark->setObjectName(QStringLiteral("Rank") + rank);
         mark->setGeometry(Twips{0, top, 120, 255}.pixels());
@@ -132,8 +131,7 @@ void HallOfFameWindow::onLoad()
     m_tableOptions.front().first->setChecked(true);
     updateFame();
     // From here on, an option shows its table whenever it becomes the chosen one, however that
-    // happens: the mouse, Space, the arrow keys, an assistive technology's toggle action, or
-    // code. Clicked while it is chosen already, it shows its table again, read afresh.
+    // happens (mouse, keys, an assistive technology, code), and again, read afresh, when clicked.
     for (const auto& [option, length] : m_tableOptions) {
         connect(option, &QRadioButton::pressed, this,
                 [this, option = option] { onTableOptionPressed(option); });

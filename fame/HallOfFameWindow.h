@@ -15,8 +15,7 @@ class QPushButton;
 class QRadioButton;
 
 // The Hall of Fame window: the ten best results of one timed game length, chosen with an option
-// button for each, and a button that empties all the tables. It opens on the first table, freshly
-// read from the file, and is destroyed when closed.
+// button for each, and a button that empties all the tables.
 class HallOfFameWindow : public QWidget
 {
     Q_OBJECT
