@@ -19,10 +19,9 @@ QWidget* promptParent(QWidget* fallback)
     return active ? active : fallback;
 }
 
-// A modal step of a handler: the message box or the name prompt. The countdown's ticks are held
-// while it is up and until the handler that asked for it has returned to the event loop, so that
-// the rest of that handler (the new sound settings taking effect, say) runs before a game ends on
-// those ticks.
+// A modal step of a handler (the message box or the name prompt): the countdown's ticks are held
+// until the handler has returned to the event loop, so that the rest of it (new sound settings
+// taking effect, say) runs before a game ends on those ticks.
 class ModalStep
 {
 public:

@@ -9,10 +9,8 @@
 
 #include <QRandomGenerator>
 
-// The application: it holds the state the whole run shares, the clock-seeded random generator,
-// the wave player and the main window; it provides the services the rules of the game use (the
-// message box, the name prompt, wave playback, random numbers, painting while it waits), and
-// connects the end of a timed game to the Hall of Fame entry and then to the Hall of Fame window.
+// The application: it holds the state the whole run shares and the main window, and provides the
+// services the rules of the game use.
 class Application : public Platform
 {
 public:

@@ -2,10 +2,9 @@
 
 #pragma once
 
-// Held while the application object is built. The game needs a graphical desktop: when Qt cannot
-// open one (no display named, or a display that cannot be reached), it would abort with its own
-// advice to reinstall the program. While an object of this class lives, that failure instead ends
-// the program with a message that says what is missing, and the exit status 1.
+// Held while the application object is built: when Qt cannot open a graphical desktop, it would
+// abort with its own advice to reinstall the program, so this ends the program instead with a
+// message that says what is missing, and exit status 1.
 class DesktopRequired
 {
 public:

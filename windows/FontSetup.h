@@ -6,8 +6,8 @@
 #include <thread>
 
 // Reads Fontconfig's configuration and caches on a second thread while the application connects
-// to the display, so the first window appears sooner. Made at the top of main; finish() before
-// the first window. Whichever thread comes first does the work, so start-up is never slower.
+// to the display, so the first window appears sooner. Whichever thread comes first does the work,
+// so start-up is never slower.
 class FontSetup
 {
 public:

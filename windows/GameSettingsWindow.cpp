@@ -127,9 +127,8 @@ GameSettingsWindow::GameSettingsWindow(Drill& drill, QWidget* parent)
                              static_cast<QWidget*>(lblDash), static_cast<QWidget*>(txtRange2)})
         control->setToolTip(QStringLiteral("Note: Range can be set anywhere from 0 to 15."));
 
-    // For screen readers: the tool tip describes the range controls, and the range label labels
-    // the first range box. An option needs no description: a screen reader names its frame, the
-    // group it belongs to, as it reads the option, and a description would say that name again.
+    // The tool tip describes the range controls to a screen reader; an option needs no description,
+    // as a screen reader names its frame as it reads the option.
     lengthFrame->setAccessibleDescription(QStringLiteral("How long the game lasts"));
     operationFrame->setAccessibleDescription(QStringLiteral("The operation the problems drill"));
     rangeLabel->setBuddy(txtRange1);

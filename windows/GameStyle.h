@@ -4,9 +4,9 @@
 
 #include <QProxyStyle>
 
-// The desktop's own style, but for the icon of the menu bar's extension button, which the main
-// window's menu, two items on a fixed-width bar, never shows: Qt reads that icon when it makes
-// the menu bar, and reading it loads every image format plugin before the first frame.
+// The desktop's own style without the icon of the menu bar's extension button, which the main
+// window's short menu never shows: Qt reads that icon as it makes the menu bar, which loads every
+// image format plugin before the first frame.
 class GameStyle : public QProxyStyle
 {
 public:

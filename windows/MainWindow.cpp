@@ -390,14 +390,11 @@ void MainWindow::focusAnswerBoxSoon(bool evenFromMenu)
         this, [this, evenFromMenu] { focusAnswerBox(evenFromMenu); }, Qt::QueuedConnection);
 }
 
-// The answer box on display is the one control of this window that keeps the focus; the menu bar
-// takes it while a menu item is chosen from the keyboard. Qt gives the focus back from the menu
-// bar only to the control it took it from, and forgets that control when a window opens from the
-// menu bar while it has the focus (Alt+A after Alt+G, Escape); the menu bar then stays this
-// window's focus, and takes it again, in the middle of the menu, whenever the window is active
-// again. So the answer box takes the focus whenever the menu bar holds it with no item chosen in
-// the active window, and from the menu bar, or from no control, as the window becomes active; in
-// a window that is not active, it is the focus the window will have when active again.
+// The answer box on display is the one control here that keeps the focus. Qt gives it back from
+// the menu bar only to the control the menu bar took it from, and forgets that control when a
+// window opens from the menu (Alt+A after Alt+G, Escape), which would leave the menu bar holding
+// the focus; so the box takes it whenever the menu bar holds it with no item chosen, and as the
+// window becomes active.
 void MainWindow::focusAnswerBox(bool evenFromMenu)
 {
     QWidget* focus = focusWidget();

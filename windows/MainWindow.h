@@ -25,9 +25,9 @@ class GameSettingsWindow;
 class HallOfFameWindow;
 class SoundSettingsWindow;
 
-// The main window: it shows the problem on display, the counters, the settings and the time left,
-// carries the menu from which every other window opens, and passes the keys of its answer boxes
-// and the ticks of its timer to the rules of the game. It lives for the whole run.
+// The main window: the problem, the counters, the settings and the time left, with the menu from
+// which every other window opens. It passes its answer boxes' keys and its timer's ticks to the
+// rules of the game.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT

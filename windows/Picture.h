@@ -7,10 +7,9 @@
 #include <QStringList>
 #include <QWidget>
 
-// A picture control. It shows an image at its own size from the top left corner, or squeezed to
-// the control's frame. The image comes with larger renderings of itself, and the control paints
-// from the one that suits the screen's pixel ratio, so that the picture stays sharp when the
-// screen is scaled. Only that rendering is ever decoded, when it is first painted.
+// A picture control: an image at its own size from the top left corner, or squeezed to the frame.
+// It paints from the rendering that suits the screen's pixel ratio, so that the picture stays sharp
+// on a scaled screen, and decodes only that one.
 class Picture : public QWidget
 {
     Q_OBJECT
