@@ -23,11 +23,10 @@ QAccessible::UpdateHandler previousHandler = nullptr;
 // The control whose focus the accessibility bus was told of last.
 QPointer<QObject> toldFocus;
 
-// A line edit selects its text as it takes the focus by Tab, and Qt tells the bus of that
-// selection before it tells of the focus: a screen reader reads the box's text for the selection,
-// then again, as selected, for the focus. A box that loses the focus drops its selection, which a
-// screen reader reads as "Text unselected". So a line edit's selection is told only while it
-// holds the focus the bus was told of; the focus tells the rest.
+// Qt tells the bus of the selection a line edit makes as Tab focuses it before the focus itself,
+// so a screen reader would read the text twice, and a box that loses the focus drops its selection,
+// which would be read as "Text unselected". So a selection is told only while its box holds the
+// focus the bus was told of.
 void tellBus(QAccessibleEvent* event)
 {
     QObject* object = event->object();

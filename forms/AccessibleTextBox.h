@@ -6,10 +6,9 @@
 
 class QLineEdit;
 
-// What a screen reader reads of a line edit: Qt's own, but with the text's attribute run that
-// holds the character at an offset, as the accessibility bus asks for it. Qt gives every line edit
-// an empty run at each offset, and Orca, which reads a box's text run by run, then stops short of
-// the last character ("correct.wa"), or reads nothing of a box of one character.
+// What a screen reader reads of a line edit: Qt's own, but with the attribute run that holds the
+// character at an offset. Qt gives an empty run at each offset, and Orca, which reads a box's text
+// run by run, then stops short of the last character ("correct.wa").
 class AccessibleTextBox : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface

@@ -14,9 +14,8 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-// The building blocks the windows are laid out with: positions and sizes in twips, as the
-// layouts give them, turned into logical pixels; fonts by face and point size; and the fixed,
-// single-bordered top-level window that every window of the game is.
+// The building blocks the windows are laid out with: places in twips as the layouts give them,
+// fonts by face and point size, and the fixed top-level window that every window of the game is.
 namespace Controls {
 
 inline constexpr int TwipsPerPixel = 15;
@@ -52,17 +51,16 @@ enum FontStyle
     Underlined = 2,
 };
 
-// A face by name and point size. Where "MS Sans Serif", the face the layouts were drawn with, is
-// not installed, Arial's face stands in for it: it has the narrow widths the captions were fitted
-// to, where the desktop's own sans face is wider and would cut them off.
+// A face by name and point size. Where "MS Sans Serif", the layouts' face, is not installed, Arial
+// stands in: it has the narrow widths the captions were fitted to, where the desktop's sans face
+// would cut them off.
 QFont makeFont(const QString& family, qreal points, int style = Regular);
 
 // The face the layouts were drawn with; every control that names no font of its own uses it.
 QFont defaultFont();
 
-// A label that lets its window's background show through, with its text at the top, wrapped at
-// word boundaries like the rest of the game's labels. Its text is shown as it stands, never read
-// as markup: names come from the Hall of Fame file.
+// A label that lets its window's background show through, its text at the top and wrapped at word
+// boundaries; the text is never read as markup, as names come from the Hall of Fame file.
 QLabel* makeLabel(QWidget* parent, const QString& name, Twips place, const QString& caption = {},
                   Qt::Alignment alignment = Qt::AlignLeft);
 // The same for a label that shows a text of the game: a text wider than the label is drawn in a
@@ -87,9 +85,8 @@ void makeFixedWindow(QWidget* window, const QString& caption, QPoint screenTwips
 // which screen readers see as the dialog it is to the player.
 void makeFixedSecondaryWindow(QWidget* window, const QString& caption, QPoint screenTwips);
 
-// Shows a secondary window: creates it the first time, shows it modeless and brings it to the
-// front. An existing window keeps what it holds. Closing the window destroys it, so the next
-// showing creates it afresh.
+// Shows a secondary window modeless at the front, creating it when it is not open; an open one
+// keeps what it holds.
 template <typename Window, typename Create>
 Window* showWindow(QPointer<Window>& window, Create create)
 {

@@ -6,8 +6,7 @@
 #include <QLabel>
 
 // A label that always shows its whole text: a text wider than the label is drawn in the largest
-// size of the label's own font that fits its width, aligned as the label is; a text that fits is
-// drawn as any label draws it. The label's font stays the one its layout gives it.
+// size of the label's font that fits, while the label's font stays the one its layout gives it.
 class FittingLabel : public QLabel
 {
 public:

@@ -5,9 +5,8 @@
 #include <QLine>
 #include <QWidget>
 
-// A straight line control: a black stroke of a given width between two points of its window's
-// client area, given in twips. It takes no input and lets everything around the stroke show
-// through.
+// A straight line control: a black stroke between two points of its window's client area, in
+// twips, which takes no input and lets everything around it show through.
 class Line : public QWidget
 {
     Q_OBJECT

@@ -4,9 +4,9 @@
 
 #include <type_traits>
 
-// Runs install the first time the program reaches this call, and never again, other callers
-// waiting until it has run: for what the whole program sets up once where it is first needed.
-// install must be a lambda, since each lambda's own type gives each call site its own once.
+// Runs install the first time the program reaches this call and never again, other callers waiting
+// until it has run. install must be a lambda: each lambda has a type of its own, and so each call
+// site its own once.
 template <typename Install> void runOnce(Install install)
 {
     static_assert(std::is_class_v<Install>,
