@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SDL, loaded with the first sound instead of with the program. Linked in, SDL brings some thirty
-// audio, video and codec libraries that the dynamic linker loads and relocates at every start,
-// for some milliseconds and megabytes before the game has shown anything, and also when the sound
-// is switched off. So the game links none of SDL: each SDL function the wave player calls is
-// defined here and forwards to SDL's own, found the first time it is called. When SDL cannot be
-// loaded, each returns what SDL returns when it fails, and no sound starts.
+// SDL, loaded with the first sound instead of with the program: linked in, it brings some thirty
+// libraries that the dynamic linker loads at every start, costing milliseconds and megabytes before
+// the game shows anything, also with the sound off. Each SDL function the wave player calls is
+// defined here, forwards to SDL's own and, when SDL cannot be loaded, fails as SDL's would.
 #include <QLibrary>
 
 #include <SDL.h>

@@ -26,10 +26,9 @@ struct WavePlayer::Wave
 
 namespace {
 
-// Frames per device buffer: about 46 ms of the wave's rate (1024 at 22050 Hz), short enough that
-// a sound follows the answer at once and a cut sound stops at once. SDL waits a buffer's length
-// between buffers, and closing the device waits for that too, so a fixed number of frames would
-// hold the game for minutes after a damaged file that declares a rate of a few hertz.
+// Frames for about 46 ms of the wave (1024 at 22050 Hz), so that a sound starts and stops at once.
+// A fixed number would hold the game for minutes after a damaged file that declares a rate of a few
+// hertz, as SDL waits a buffer's length between buffers and when it closes the device.
 Uint16 bufferFrames(int rate)
 {
     Uint16 frames = 1;
@@ -54,9 +53,8 @@ quint32 littleEndian32(const unsigned char* bytes)
            quint32(bytes[3]) << 24;
 }
 
-// An open file as SDL reads it, through an SDL_RWops of its own: the file as it is, but for the
-// length of its data chunk, which can be shown shorter than the file declares, so that SDL reads
-// no more of the samples than that.
+// An open file as SDL reads it, but with its data chunk's length shown shorter where it must be, so
+// that SDL reads no more of the samples than that.
 struct FileView
 {
     int descriptor = -1;
@@ -133,9 +131,8 @@ int SDLCALL viewClose(SDL_RWops*)
     return 0;
 }
 
-// How many bytes of a data chunk decode into at most maxSampleBytes bytes of samples: SDL turns
-// 24-bit samples into 32-bit ones, A-law and mu-law bytes into 16-bit samples and the 4-bit
-// samples of both ADPCM codings into 16-bit ones; other samples stay as they are.
+// How many bytes of a data chunk decode into at most maxSampleBytes of samples, as SDL widens
+// 24-bit samples to 32 bits and A-law, mu-law and 4-bit ADPCM samples to 16.
 quint32 DataBound(quint16 encoding, quint16 bits, quint16 blockAlign, quint32 maxSampleBytes)
 {
     quint64 bound = maxSampleBytes;
@@ -150,9 +147,9 @@ quint32 DataBound(quint16 encoding, quint16 bits, quint16 blockAlign, quint32 ma
     return quint32(bound);
 }
 
-// Walks the chunks of the file as SDL does, to its first data chunk, and shows that chunk shorter
-// when its samples would decode to more than maxSampleBytes. False for a data chunk that declares
-// more bytes than the file holds, which SDL refuses too, but only after reading all it holds.
+// Shows the first data chunk, found as SDL finds it, shorter when its samples would decode to more
+// than maxSampleBytes. False for a data chunk longer than the file, which SDL refuses too, but only
+// after reading all the file holds.
 bool Bound(FileView& view, quint32 maxSampleBytes)
 {
     unsigned char header[12];
@@ -201,12 +198,9 @@ bool Bound(FileView& view, quint32 maxSampleBytes)
     return true;
 }
 
-// The name of the file at path as the file system spells it: in the locale's encoding, or, when
-// no file has that name, in Windows-1252 where the path can be written in it. A line of the sound
-// settings file that is neither UTF-8 nor in the locale's 8-bit set is read in Windows-1252 (see
-// FileText), and keeps its bytes as they were; so a path that a file carried over from
-// another system names in Windows-1252 finds its wave under those bytes. Where both names are
-// there, the locale's wins.
+// The name of the file at path in the locale's encoding, or, when no file has that name, in
+// Windows-1252, as a sound settings file carried over from another system keeps such a path's
+// bytes (see FileText). Where both names are there, the locale's wins.
 QByteArray nameOnDisk(const QString& path)
 {
     const QByteArray inLocale = QFile::encodeName(path);
@@ -249,9 +243,8 @@ bool WavePlayer::play(const QString& path)
 // be opened, is not a regular file or does not decode.
 std::shared_ptr<const WavePlayer::Wave> WavePlayer::decodedWave(const QString& path)
 {
-    // A named pipe or a device is not opened at all when the name shows it; and since the name can
-    // change hands between that look and the opening, the file is opened without waiting (for a
-    // pipe's writer, say) and what was opened is looked at again.
+    // A named pipe or a device is not opened when the name shows it; as the name can change hands
+    // meanwhile, the file is opened without waiting and what was opened is looked at again.
     const QByteArray name = nameOnDisk(path);
     struct stat named;
     if (stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode))
@@ -308,9 +301,8 @@ std::shared_ptr<const WavePlayer::Wave> WavePlayer::decodedWave(const QString& p
     return wave;
 }
 
-// An open, playing device that takes samples in the wave's own format: the device stays open
-// while sounds keep its format, and SDL converts to what the hardware takes. A device that went
-// away (unplugged) is opened afresh.
+// An open, playing device that takes samples in the wave's own format, which SDL converts for the
+// hardware; it stays open while sounds keep that format, and one that went away is opened afresh.
 bool WavePlayer::readyFor(const SDL_AudioSpec& wave)
 {
     if (m_device != 0 && sameFormat(m_deviceSpec, wave) &&

@@ -11,13 +11,13 @@
 #include <vector>
 
 // Plays wave files through SDL's audio output, one at a time: a new sound cuts the one playing.
-// The samples of the last KeptWaves paths are kept while their files stay unchanged, so that a
-// sound replayed after each answer starts at once. Of a longer wave only its first maxSampleBytes
-// are read and played (about a minute and a half of CD-quality stereo by default), so that a huge
-// file cannot fill memory.
+// The last KeptWaves waves stay decoded while their files stay unchanged, so that a sound replayed
+// after each answer starts at once, and only the first maxSampleBytes of a wave are read, so that
+// a huge file cannot fill memory.
 class WavePlayer
 {
 public:
+    // About a minute and a half of CD-quality stereo.
     static constexpr std::uint32_t DefaultMaxSampleBytes = 16 * 1024 * 1024;
     static constexpr std::size_t KeptWaves = 5;
 
@@ -26,11 +26,9 @@ public:
     WavePlayer(const WavePlayer&) = delete;
     WavePlayer& operator=(const WavePlayer&) = delete;
 
-    // Starts playing the wave file at path, absolute or relative to the current folder, and
-    // returns without waiting for it. A path that names no file in the locale's encoding is looked
-    // for in Windows-1252 too, another encoding a line of the sound settings file is read in. False
-    // when playback did not start: no such file, not a regular file (a named pipe or a device is
-    // opened without waiting and refused), not a wave SDL can decode, or no output device.
+    // Starts playing the wave file at path without waiting for it; false when playback did not
+    // start. A path that names no file in the locale's encoding is looked for in Windows-1252 too,
+    // as a line of the sound settings file may be read in that encoding.
     bool play(const QString& path);
 
     // How many times the player has read and decoded a file.
