@@ -7,9 +7,7 @@
 
 // Replaces the file at path with bytes so that it holds either all of its old bytes or all of the
 // new ones, whatever happens meanwhile (a full disk, a crash, a kill); false, with the reason in
-// error, when the new bytes could not be put in place. Anything but a regular file this user may
-// write is left as it is, and no more is written than DataFile::ReadLimit, which would not be
-// read back whole.
+// error, when it could not. Anything but a regular file this user may write is left as it is.
 bool saveInOneStep(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Whether name has the form of the temporary files saveInOneStep makes for the file named base,
