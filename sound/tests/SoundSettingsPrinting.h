@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(SoundSettings)
 inline char* toString(const SoundSettings& settings)
 {
     QStringList lines;
-    for (QString SoundSettings::*line : SoundSettingLines)
-        lines += settings.*line;
+    for (const SoundSettingLine& line : SoundSettingLines)
+        lines += settings.*line.field;
     return QTest::toString(lines.join(QStringLiteral(" | ")));
 }
