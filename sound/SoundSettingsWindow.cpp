@@ -193,11 +193,16 @@ void SoundSettingsWindow::onCancelClicked()
 SoundSettings SoundSettingsWindow::shownSettings() const
 {
     // A line without a control would be saved empty.
-    static_assert(std::ranges::all_of(SoundSettingLines, [](const SoundSettingLine& line) {
-        const auto edits = [&line](const auto& row) { return row.field == line.field; };
-        return line.kind == SoundSettingLine::Switch ? std::ranges::any_of(SwitchBoxes, edits)
+    static_assert(std::ranges::all_of(SoundSettingLines,
+                                      [](const SoundSettingLine& line) {
+                                          const auto edits = [&line](const auto& row) {
+                                              return row.field == line.field;
+                                          };
+                                          return line.kind == SoundSettingLine::Switch
+                                                     ? std::ranges::any_of(SwitchBoxes, edits)
                                                      : std::ranges::any_of(PathBoxes, edits);
-    }));
+                                      }),
+                  "every line of soundset.dat has its control");
     SoundSettings shown;
     for (const SwitchBox& row : SwitchBoxes)
         shown.*row.field =
