@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <iterator>
 
-// The sound switch and the five wave-file paths, as the sound settings window edits them. Built by
+// The sound switch and the wave-file paths, as the sound settings window edits them. Built by
 // name ({.soundOnOff = ..., ...}); no field has a default, so that -Wmissing-field-initializers
 // names a field left out.
 struct SoundSettings
@@ -22,10 +22,28 @@ struct SoundSettings
     bool operator==(const SoundSettings&) const = default;
 };
 
-// The fields in the order of the lines of soundset.dat, one line each.
-inline constexpr QString SoundSettings::*SoundSettingLines[] = {
-    &SoundSettings::soundOnOff, &SoundSettings::correctSound, &SoundSettings::wrongSound,
-    &SoundSettings::badSound,   &SoundSettings::okSound,      &SoundSettings::sound100,
+// One line of soundset.dat: the field it holds, and whether that is a switch, which is on only
+// when it holds exactly "On", or the path of a wave file.
+struct SoundSettingLine
+{
+    enum Kind
+    {
+        Switch,
+        WaveFile
+    };
+
+    QString SoundSettings::*field;
+    Kind kind;
+};
+
+// The lines of soundset.dat in file order.
+inline constexpr SoundSettingLine SoundSettingLines[] = {
+    {&SoundSettings::soundOnOff, SoundSettingLine::Switch},
+    {&SoundSettings::correctSound, SoundSettingLine::WaveFile}, // after a correct answer
+    {&SoundSettings::wrongSound, SoundSettingLine::WaveFile},   // after a wrong answer
+    {&SoundSettings::badSound, SoundSettingLine::WaveFile},     // a game below 50 percent
+    {&SoundSettings::okSound, SoundSettingLine::WaveFile},      // a game from 50 to 99 percent
+    {&SoundSettings::sound100, SoundSettingLine::WaveFile},     // a game at 100 percent
 };
 
 inline constexpr std::size_t SoundSettingLineCount = std::size(SoundSettingLines);

@@ -12,14 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     SoundSettings defaults;
     for (std::size_t index = 0; index < SoundSettingLineCount; ++index)
-        defaults.*SoundSettingLines[index] = QStringLiteral("default %1").arg(index);
+        defaults.*SoundSettingLines[index].field = QStringLiteral("default %1").arg(index);
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     SoundSetFile::LineEncodings encodings;
     const SoundSettings settings = SoundSetFile::parse(bytes, defaults, &encodings);
     // Line ends: LF, CR LF or CR, the CRs before an LF with it.
     static const QRegularExpression lineEnd(QStringLiteral("\r*\n|\r"));
     const qsizetype lineEnds = QString::fromLatin1(bytes).count(lineEnd);
-    const QString SoundSettings::*last = SoundSettingLines[SoundSettingLineCount - 1];
+    const QString SoundSettings::*last = SoundSettingLines[SoundSettingLineCount - 1].field;
     if (lineEnds < qsizetype(SoundSettingLineCount) - 1)
         require(settings.*last == defaults.*last, "a missing last line keeps its default");
 

@@ -10,6 +10,7 @@
 #include "engine/Drill.h"
 #include "engine/fakes/FakePlatform.h"
 #include "engine/fakes/ScriptedPlayer.h"
+#include "engine/fakes/SoundsOn.h"
 
 #include <cmath>
 
@@ -182,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzInput input(data, size);
     Game game(input);
-    game.state.soundOnOff = QStringLiteral("On");
+    turnEverySoundOn(game.state);
     game.start();
     for (int step = 0; step < 2000 && !input.empty(); ++step) {
         switch (input.byte() % 6) {

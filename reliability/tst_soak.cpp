@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "engine/fakes/ScriptedPlayer.h"
+#include "engine/fakes/SoundsOn.h"
 
 #include <QFile>
 #include <QTest>
@@ -149,7 +150,7 @@ struct Player : ScriptedPlayer
 void tst_Soak::hundredThousandAnswers()
 {
     Player player;
-    player.state.soundOnOff = QStringLiteral("On");
+    turnEverySoundOn(player.state);
     // Every operation with every range, over and over, each time round with the next length.
     QList<GameSettings> games;
     for (int start = LowestRangeStart; start <= HighestRangeEnd; ++start)

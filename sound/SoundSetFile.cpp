@@ -20,7 +20,7 @@ SoundSettings parse(const QByteArray& bytes, const SoundSettings& defaults,
         if (!line)
             break;
         FileText::Decoded decoded = decoder.decode(line->bytes);
-        settings.*SoundSettingLines[index] = std::move(decoded.text);
+        settings.*SoundSettingLines[index].field = std::move(decoded.text);
         if (encodings)
             (*encodings)[index] = std::move(decoded.encoding);
     }
@@ -32,9 +32,9 @@ QByteArray format(const SoundSettings& settings, const Contents& read,
 {
     QByteArray bytes;
     for (std::size_t index = 0; index < SoundSettingLineCount; ++index) {
-        const QString& line = settings.*SoundSettingLines[index];
+        const QString& line = settings.*SoundSettingLines[index].field;
         const std::optional<FileText::Encoding>& readIn = read.encodings[index];
-        const bool kept = readIn && line == read.settings.*SoundSettingLines[index];
+        const bool kept = readIn && line == read.settings.*SoundSettingLines[index].field;
         bytes += FileText::encode(line, kept ? *readIn : locale, locale) + "\r\n";
     }
     return bytes;
@@ -43,11 +43,12 @@ QByteArray format(const SoundSettings& settings, const Contents& read,
 SoundSettings toPlay(const SoundSettings& read)
 {
     SoundSettings settings = read;
-    settings.soundOnOff =
-        read.soundOnOff == QStringLiteral("On") ? read.soundOnOff : QStringLiteral("Off");
-    for (QString SoundSettings::*line : SoundSettingLines) {
-        if (line != &SoundSettings::soundOnOff)
-            (settings.*line).truncate(PathLength);
+    for (const SoundSettingLine& line : SoundSettingLines) {
+        QString& text = settings.*line.field;
+        if (line.kind == SoundSettingLine::Switch)
+            text = text == QStringLiteral("On") ? text : QStringLiteral("Off");
+        else
+            text.truncate(PathLength);
     }
     return settings;
 }

@@ -14,11 +14,10 @@
 #include <functional>
 #include <optional>
 
-// "soundset.dat": a line for each of SoundSettingLines, each ended by CR LF: the sound switch ("On"
-// or "Off"), then the paths played after a correct answer, after a wrong answer, and at the end of
-// a game below 50 percent, from 50 to 99 percent and at 100 percent. Each line is taken whole,
-// blanks, commas and quotes included, and is read in its own encoding (see FileText): a line the
-// player did not change is written back in it, an edited one in the locale's encoding.
+// "soundset.dat": a line for each of SoundSettingLines, in their order, each ended by CR LF. Each
+// line is taken whole, blanks, commas and quotes included, and is read in its own encoding (see
+// FileText): a line the player did not change is written back in it, an edited one in the
+// locale's encoding.
 namespace SoundSetFile {
 
 inline const QString FileName = QStringLiteral("soundset.dat");
@@ -59,7 +58,7 @@ SoundSettings load(const QString& path, const SoundSettings& defaults, QString* 
 inline constexpr int PathLength = 32767;
 
 // The settings the game plays with when it has read these from the file, as the sound settings
-// window takes them: the switch "On" only when the file says exactly "On", "Off" for any other
+// window takes them: a switch "On" only when the file says exactly "On", "Off" for any other
 // text; each path cut to PathLength characters.
 SoundSettings toPlay(const SoundSettings& read);
 

@@ -12,9 +12,86 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <utility>
+#include <algorithm>
 
 using namespace Controls;
+
+// A wave file's path box and the label above it, in twips.
+struct SoundSettingsWindow::PathBox
+{
+    QString SoundSettings::*field;
+    QLineEdit* SoundSettingsWindow::*box;
+    const char* name;
+    Twips place;
+    const char* labelName;
+    Twips labelPlace;
+    const char* caption;
+    const char* description;
+};
+
+struct SoundSettingsWindow::SwitchBox
+{
+    QString SoundSettings::*field;
+    QCheckBox* SoundSettingsWindow::*box;
+    const char* name;
+    Twips place;
+    const char* caption;
+    const char* description;
+};
+
+// In the order of the tab stops.
+constexpr SoundSettingsWindow::PathBox SoundSettingsWindow::PathBoxes[] = {
+    {&SoundSettings::correctSound,
+     &SoundSettingsWindow::txtCorrect,
+     "txtCorrect",
+     {120, 720, 5655, 285},
+     "lblCorrect",
+     {120, 480, 1335, 255},
+     "Correct Problems:",
+     "Wave file played after a correct answer"},
+    {&SoundSettings::wrongSound,
+     &SoundSettingsWindow::txtIncorrect,
+     "txtIncorrect",
+     {120, 1320, 5655, 285},
+     "lblIncorrect",
+     {120, 1080, 1455, 255},
+     "Incorrect Problems:",
+     "Wave file played after a wrong answer"},
+    {&SoundSettings::badSound,
+     &SoundSettingsWindow::txtBad,
+     "txtBad",
+     {120, 1920, 5655, 285},
+     "lblBad",
+     {120, 1680, 1575, 255},
+     "Bad Score:",
+     "Wave file played at the end of a game below 50 percent"},
+    {&SoundSettings::okSound,
+     &SoundSettingsWindow::txtOK,
+     "txtOK",
+     {120, 2520, 5655, 285},
+     "lblOK",
+     {120, 2280, 1695, 255},
+     "O.K. Score:",
+     "Wave file played at the end of a game from 50 to 99 percent"},
+    {&SoundSettings::sound100,
+     &SoundSettingsWindow::txt100,
+     "txt100",
+     {120, 3120, 5655, 285},
+     "lbl100",
+     {120, 2880, 1695, 255},
+     "100 Precent:",
+     "Wave file played at the end of a game at 100 percent"},
+};
+
+// After the path boxes in the order of the tab stops.
+constexpr SoundSettingsWindow::SwitchBox SoundSettingsWindow::SwitchBoxes[] = {
+    {&SoundSettings::soundOnOff,
+     &SoundSettingsWindow::chkSoundOnOff,
+     "chkSoundOnOff",
+     {120, 3720, 1815, 255},
+     "Sound On/Off",
+     "Plays the sounds when checked"},
+};
 
 SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, QWidget* parent,
                                          const std::optional<SoundSetFile::Contents>& read)
@@ -29,54 +106,36 @@ SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, Q
     makeLabel(this, "lblDirections", {120, 120, 5775, 255},
               QStringLiteral("Type in the complete path of the wave file you would like to play at "
                              "each event."));
-    makeLabel(this, "lblCorrect", {120, 480, 1335, 255}, QStringLiteral("Correct Problems:"));
-    txtCorrect = makeTextBox(this, "txtCorrect", {120, 720, 5655, 285});
-    makeLabel(this, "lblIncorrect", {120, 1080, 1455, 255}, QStringLiteral("Incorrect Problems:"));
-    txtIncorrect = makeTextBox(this, "txtIncorrect", {120, 1320, 5655, 285});
-    makeLabel(this, "lblBad", {120, 1680, 1575, 255}, QStringLiteral("Bad Score:"));
-    txtBad = makeTextBox(this, "txtBad", {120, 1920, 5655, 285});
-    makeLabel(this, "lblOK", {120, 2280, 1695, 255}, QStringLiteral("O.K. Score:"));
-    txtOK = makeTextBox(this, "txtOK", {120, 2520, 5655, 285});
-    makeLabel(this, "lbl100", {120, 2880, 1695, 255}, QStringLiteral("100 Precent:"));
-    txt100 = makeTextBox(this, "txt100", {120, 3120, 5655, 285});
-    chkSoundOnOff =
-        makeCheckBox(this, "chkSoundOnOff", {120, 3720, 1815, 255}, QStringLiteral("Sound On/Off"));
-    cmdCancel = makeButton(this, "cmdCancel", {3000, 3600, 1335, 375}, QStringLiteral("&Cancel"));
-    cmdDone = makeButton(this, "cmdDone", {4440, 3600, 1335, 375}, QStringLiteral("&Done"));
-
-    // For screen readers: each path box is labelled and named by the label above it.
-    const std::pair<QLineEdit*, const char*> paths[] = {
-        {txtCorrect, "lblCorrect"}, {txtIncorrect, "lblIncorrect"},
-        {txtBad, "lblBad"},         {txtOK, "lblOK"},
-        {txt100, "lbl100"},
-    };
-    for (const auto& [box, name] : paths) {
-        auto* label = findChild<QLabel*>(QLatin1String(name));
+    QList<QWidget*> tabOrder;
+    for (const PathBox& row : PathBoxes) {
+        QLabel* label = makeLabel(this, QLatin1String(row.labelName), row.labelPlace,
+                                  QLatin1String(row.caption));
+        QLineEdit* box = makeTextBox(this, QLatin1String(row.name), row.place);
+        this->*row.box = box;
+        box->setMaxLength(SoundSetFile::PathLength);
+        // For screen readers: each path box is labelled and named by the label above it.
         label->setBuddy(box);
         box->setAccessibleName(label->text().chopped(1));
+        box->setAccessibleDescription(QLatin1String(row.description));
+        tabOrder += box;
     }
-    txtCorrect->setAccessibleDescription(QStringLiteral("Wave file played after a correct answer"));
-    txtIncorrect->setAccessibleDescription(QStringLiteral("Wave file played after a wrong answer"));
-    txtBad->setAccessibleDescription(
-        QStringLiteral("Wave file played at the end of a game below 50 percent"));
-    txtOK->setAccessibleDescription(
-        QStringLiteral("Wave file played at the end of a game from 50 to 99 percent"));
-    txt100->setAccessibleDescription(
-        QStringLiteral("Wave file played at the end of a game at 100 percent"));
-    chkSoundOnOff->setAccessibleDescription(QStringLiteral("Plays the sounds when checked"));
+    for (const SwitchBox& row : SwitchBoxes) {
+        QCheckBox* box =
+            makeCheckBox(this, QLatin1String(row.name), row.place, QLatin1String(row.caption));
+        this->*row.box = box;
+        box->setAccessibleDescription(QLatin1String(row.description));
+        tabOrder += box;
+    }
+    cmdCancel = makeButton(this, "cmdCancel", {3000, 3600, 1335, 375}, QStringLiteral("&Cancel"));
+    cmdDone = makeButton(this, "cmdDone", {4440, 3600, 1335, 375}, QStringLiteral("&Done"));
     cmdCancel->setAccessibleDescription(QStringLiteral("Closes this window without saving"));
     cmdDone->setAccessibleDescription(QStringLiteral("Saves the settings and closes this window"));
-
-    const QList<QWidget*> tabOrder{txtCorrect, txtIncorrect,  txtBad,    txtOK,
-                                   txt100,     chkSoundOnOff, cmdCancel, cmdDone};
+    tabOrder += {cmdCancel, cmdDone};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     connect(cmdDone, &QPushButton::clicked, this, &SoundSettingsWindow::onDoneClicked);
     connect(cmdCancel, &QPushButton::clicked, this, &SoundSettingsWindow::onCancelClicked);
-
-    for (QLineEdit* path : {txtCorrect, txtIncorrect, txtBad, txtOK, txt100})
-        path->setMaxLength(SoundSetFile::PathLength);
 
     if (read) {
         m_read = *read;
@@ -95,15 +154,15 @@ void SoundSettingsWindow::updateSound()
 
 void SoundSettingsWindow::onLoad(const SoundSettings& file)
 {
-    if (file.soundOnOff == QStringLiteral("On"))
-        chkSoundOnOff->setChecked(true);
-    else if (file.soundOnOff == QStringLiteral("Off"))
-        chkSoundOnOff->setChecked(false);
-    txtCorrect->setText(file.correctSound);
-    txtIncorrect->setText(file.wrongSound);
-    txtBad->setText(file.badSound);
-    txtOK->setText(file.okSound);
-    txt100->setText(file.sound100);
+    // A switch that holds neither "On" nor "Off" stays as it is.
+    for (const SwitchBox& row : SwitchBoxes) {
+        if (file.*row.field == QStringLiteral("On"))
+            (this->*row.box)->setChecked(true);
+        else if (file.*row.field == QStringLiteral("Off"))
+            (this->*row.box)->setChecked(false);
+    }
+    for (const PathBox& row : PathBoxes)
+        (this->*row.box)->setText(file.*row.field);
 }
 
 void SoundSettingsWindow::onDoneClicked()
@@ -133,10 +192,22 @@ void SoundSettingsWindow::onCancelClicked()
 
 SoundSettings SoundSettingsWindow::shownSettings() const
 {
-    return {.soundOnOff = chkSoundOnOff->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"),
-            .correctSound = txtCorrect->text(),
-            .wrongSound = txtIncorrect->text(),
-            .badSound = txtBad->text(),
-            .okSound = txtOK->text(),
-            .sound100 = txt100->text()};
+    // A line without a control would be saved empty.
+    static_assert(std::ranges::all_of(SoundSettingLines,
+                                      [](const SoundSettingLine& line) {
+                                          const auto edits = [&line](const auto& row) {
+                                              return row.field == line.field;
+                                          };
+                                          return line.kind == SoundSettingLine::Switch
+                                                     ? std::ranges::any_of(SwitchBoxes, edits)
+                                                     : std::ranges::any_of(PathBoxes, edits);
+                                      }),
+                  "every line of soundset.dat has its control");
+    SoundSettings shown;
+    for (const SwitchBox& row : SwitchBoxes)
+        shown.*row.field =
+            (this->*row.box)->isChecked() ? QStringLiteral("On") : QStringLiteral("Off");
+    for (const PathBox& row : PathBoxes)
+        shown.*row.field = (this->*row.box)->text();
+    return shown;
 }

@@ -34,6 +34,12 @@ public:
     void setLongestWait(std::chrono::milliseconds wait) { m_longestWait = wait; }
 
 private:
+    // The controls that edit the settings, a row each, with the field each edits.
+    struct PathBox;
+    struct SwitchBox;
+    static const PathBox PathBoxes[];
+    static const SwitchBox SwitchBoxes[];
+
     void onLoad(const SoundSettings& file);
     void onDoneClicked();
     void onCancelClicked();

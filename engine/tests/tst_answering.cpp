@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "GameFixture.h"
+#include "engine/fakes/SoundsOn.h"
 
 #include <QTest>
 
@@ -183,6 +184,7 @@ void tst_Answering::soundRequests()
     QFETCH(QStringList, messages);
 
     GameFixture game;
+    turnEverySoundOn(game.state);
     game.state.soundOnOff = onOff;
     game.state.correctSound = QStringLiteral("right.wav");
     game.state.wrongSound = QStringLiteral("wrong.wav");
@@ -199,7 +201,7 @@ void tst_Answering::soundRequests()
 void tst_Answering::errorAfterEveryFailedSoundAndTheGameGoesOn()
 {
     GameFixture game;
-    game.state.soundOnOff = QStringLiteral("On");
+    turnEverySoundOn(game.state);
     game.state.correctSound = QStringLiteral("chime.wav");
     game.state.wrongSound = QStringLiteral("missing.wav");
     game.platform.failingSounds = {QStringLiteral("missing.wav")};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "GameFixture.h"
+#include "engine/fakes/SoundsOn.h"
 
 #include <QTest>
 
@@ -97,7 +98,7 @@ void tst_Countdown::endStopsTheCountdownBeforeTheHallOfFame()
 void tst_Countdown::ticksDuringAMessageBoxWaitForTheAnswer()
 {
     GameFixture game;
-    game.state.soundOnOff = QStringLiteral("On");
+    turnEverySoundOn(game.state);
     game.platform.soundsStart = false;
     QVERIFY(game.start(Operation::Addition, "0", "9"));
     for (int tick = 0; tick < 597; ++tick)

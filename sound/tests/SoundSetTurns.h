@@ -5,20 +5,28 @@
 #include "engine/SoundSettings.h"
 
 // The two sound settings that the kill test saves in turn, of very different lengths, so that a
-// file cut off in the middle reads as neither.
+// file cut off in the middle reads as neither: every switch on or off, every wave file a path of
+// its own in a long or a short folder name.
+inline SoundSettings soundSettingsInTurn(bool longOne)
+{
+    const QString folder =
+        longOne ? QStringLiteral("/a folder with a long name/") + QString(200, u's') : QString();
+    SoundSettings settings;
+    for (std::size_t index = 0; index < SoundSettingLineCount; ++index) {
+        const SoundSettingLine& line = SoundSettingLines[index];
+        settings.*line.field = line.kind == SoundSettingLine::Switch
+                                   ? (longOne ? QStringLiteral("On") : QStringLiteral("Off"))
+                                   : folder + QStringLiteral("/sound%1.wav").arg(index);
+    }
+    return settings;
+}
+
 inline SoundSettings longSoundSettings()
 {
-    const QString folder = QStringLiteral("/a folder with a long name/") + QString(200, u's');
-    return {QStringLiteral("On"),
-            folder + QStringLiteral("/correct.wav"),
-            folder + "/incorrect.wav",
-            folder + QStringLiteral("/bad.wav"),
-            folder + QStringLiteral("/ok.wav"),
-            folder + QStringLiteral("/perfect.wav")};
+    return soundSettingsInTurn(true);
 }
 
 inline SoundSettings shortSoundSettings()
 {
-    return {QStringLiteral("Off"),   QStringLiteral("c.wav"), QStringLiteral("i.wav"),
-            QStringLiteral("b.wav"), QStringLiteral("o.wav"), QStringLiteral("p.wav")};
+    return soundSettingsInTurn(false);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A start of the game in the locale its environment names, in the folder named by its first
 // argument. "edit BOX PATH" opens the sound settings window, types PATH (UTF-8) into the path box
-// named BOX and presses Done; "show" prints the locale's character set, then the six lines of
+// named BOX and presses Done; "show" prints the locale's character set, then the lines of
 // "soundset.dat" as the game reads them, in UTF-8, one a line.
 #include "engine/fakes/FakePlatform.h"
 #include "sound/GameSounds.h"
@@ -32,9 +32,8 @@ int main(int argc, char* argv[])
         const SoundSettings read =
             SoundSetFile::load(SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()));
         QByteArray shown = QByteArray(nl_langinfo(CODESET)) + '\n';
-        for (const QString* line : {&read.soundOnOff, &read.correctSound, &read.wrongSound,
-                                    &read.badSound, &read.okSound, &read.sound100})
-            shown += line->toUtf8() + '\n';
+        for (const SoundSettingLine& line : SoundSettingLines)
+            shown += (read.*line.field).toUtf8() + '\n';
         std::fwrite(shown.constData(), 1, std::size_t(shown.size()), stdout);
         return 0;
     }

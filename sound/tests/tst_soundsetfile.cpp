@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SoundSettingsPrinting.h"
+#include "SoundSettingsTesting.h"
 #include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
 #include "testing/FileLines.h"
@@ -51,8 +51,13 @@ private slots:
 
 namespace {
 
-const SoundSettings Defaults{"Off",        "/d/correct.wav", "/d/incorrect.wav",
-                             "/d/bad.wav", "/d/ok.wav",      "/d/perfect.wav"};
+const SoundSettings Defaults = GameSounds::defaults(QStringLiteral("/d"));
+
+// The settings a file that starts with these lines holds.
+SoundSettings readFrom(const QList<QByteArray>& lines)
+{
+    return settingsOfLines(lines, Defaults);
+}
 
 } // namespace
 
@@ -61,25 +66,22 @@ void tst_SoundSetFile::read_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<SoundSettings>("expected");
     const QList<QByteArray> sixLines{"On", "c.wav", "i.wav", "b.wav", "o.wav", "p.wav"};
-    const SoundSettings six{"On", "c.wav", "i.wav", "b.wav", "o.wav", "p.wav"};
+    const SoundSettings six = readFrom(sixLines);
     QTest::newRow("six lines") << fileOfLines(sixLines) << six;
     QTest::newRow("LF only") << fileOfLines(sixLines, "\n") << six;
     QTest::newRow("CR only") << fileOfLines(sixLines, "\r") << six;
     QTest::newRow("CR, LF and CR LF mixed")
         << QByteArray("On\rc.wav\r\ni.wav\nb.wav\r\ro.wav\np.wav")
-        << SoundSettings{"On", "c.wav", "i.wav", "b.wav", "", "o.wav"};
+        << readFrom({"On", "c.wav", "i.wav", "b.wav", "", "o.wav", "p.wav"});
     QTest::newRow("no end after the last line") << fileOfLines(sixLines).chopped(2) << six;
     QTest::newRow("lines after the sixth")
-        << fileOfLines(sixLines + QList<QByteArray>{"more"}) << six;
+        << wholeFile(fileOfLines(sixLines), Defaults) + "more\r\n"
+        << six;
     QTest::newRow("each line whole")
         << QByteArray(" on \r\nC:\\My Sounds\\\"yes\", well.wav\r\n\r\n  \r\n,\r\n\"\"\r\n")
-        << SoundSettings{" on ", "C:\\My Sounds\\\"yes\", well.wav", "", "  ", ",", "\"\""};
-    QTest::newRow("two lines") << QByteArray("On\r\nmine.wav\r\n")
-                               << SoundSettings{"On",         "mine.wav",  "/d/incorrect.wav",
-                                                "/d/bad.wav", "/d/ok.wav", "/d/perfect.wav"};
-    QTest::newRow("one empty line")
-        << QByteArray("\r\n") << SoundSettings{"",           "/d/correct.wav", "/d/incorrect.wav",
-                                               "/d/bad.wav", "/d/ok.wav",      "/d/perfect.wav"};
+        << readFrom({" on ", "C:\\My Sounds\\\"yes\", well.wav", "", "  ", ",", "\"\""});
+    QTest::newRow("two lines") << QByteArray("On\r\nmine.wav\r\n") << readFrom({"On", "mine.wav"});
+    QTest::newRow("one empty line") << QByteArray("\r\n") << readFrom({""});
     QTest::newRow("empty") << QByteArray() << Defaults;
 
     // CR LF line ends converted once more, as by a second conversion to CR LF, are CR CR LF: the
@@ -87,14 +89,11 @@ void tst_SoundSetFile::read_data()
     const QByteArray crCrLf = readBytes(QStringLiteral(":/fixtures/cr-cr-lf.dat"));
     if (crCrLf.isEmpty())
         qFatal("The fixture cr-cr-lf.dat is missing");
-    QTest::newRow("CR CR LF") << crCrLf << SoundSettings{"On",
-                                                         "/sons/right.wav",
-                                                         "/sons/wrong.wav",
-                                                         "/sons/bad.wav",
-                                                         "/sons/ok.wav",
-                                                         "/sons/100.wav"};
+    QTest::newRow("CR CR LF") << crCrLf
+                              << readFrom({"On", "/sons/right.wav", "/sons/wrong.wav",
+                                           "/sons/bad.wav", "/sons/ok.wav", "/sons/100.wav"});
     const QList<QByteArray> secondEmptyLines{"On", "", "i.wav", "b.wav", "o.wav", "p.wav"};
-    const SoundSettings secondEmpty{"On", "", "i.wav", "b.wav", "o.wav", "p.wav"};
+    const SoundSettings secondEmpty = readFrom(secondEmptyLines);
     QTest::newRow("an empty line between CR LF ends")
         << fileOfLines(secondEmptyLines) << secondEmpty;
     QTest::newRow("an empty line between CR CR LF ends")
@@ -112,8 +111,9 @@ void tst_SoundSetFile::read()
 
 void tst_SoundSetFile::writeEndsEachLineWithCrLf()
 {
-    QCOMPARE(linesOf(SoundSetFile::format({"Off", "a b.wav", "", "x,y", "\"q\"", "z"})),
-             linesOf(fileOfLines({"Off", "a b.wav", "", "x,y", "\"q\"", "z"})));
+    const QList<QByteArray> lines{"Off", "a b.wav", "", "x,y", "\"q\"", "z"};
+    QCOMPARE(linesOf(SoundSetFile::format(readFrom(lines))),
+             linesOf(wholeFile(fileOfLines(lines), Defaults)));
 }
 
 void tst_SoundSetFile::roundTripKeepsEveryByte()
@@ -121,7 +121,8 @@ void tst_SoundSetFile::roundTripKeepsEveryByte()
     const QByteArray bytes = QStringLiteral("On\r\n C:\\Wave Files\\a, \"b\".wav \r\n\r\n"
                                             "sons/\u00e9t\u00e9.wav\r\n'\r\n\t\r\n")
                                  .toLocal8Bit();
-    QCOMPARE(linesOf(SoundSetFile::format(SoundSetFile::parse(bytes, Defaults))), linesOf(bytes));
+    QCOMPARE(linesOf(SoundSetFile::format(SoundSetFile::parse(bytes, Defaults))),
+             linesOf(wholeFile(bytes, Defaults)));
 }
 
 // Bytes that are not valid UTF-8, as in a file from an 8-bit system (0xE9 is "\u00e9" in
@@ -162,7 +163,8 @@ void tst_SoundSetFile::eightBitFiles()
     SoundSettings settings = read.settings;
     if (!newBad.isEmpty())
         settings.badSound = newBad;
-    QCOMPARE(linesOf(SoundSetFile::format(settings, read, utf8)), linesOf(written));
+    QCOMPARE(linesOf(SoundSetFile::format(settings, read, utf8)),
+             linesOf(wholeFile(written, Defaults)));
 }
 
 void tst_SoundSetFile::eachLineKeepsItsEncoding_data()
@@ -216,15 +218,20 @@ void tst_SoundSetFile::eachLineKeepsItsEncoding()
     const ProcessRun edited = runInLocale(QStringLiteral(SOUNDSET_IN_LOCALE),
                                           {folder.path(), "edit", box, path}, locale, localePath);
     QVERIFY2(edited.succeeded, edited.errors.constData());
-    QCOMPARE(linesOf(readBytes(file)), linesOf(written));
+    const SoundSettings game = GameSounds::defaults(GameSounds::folder());
+    QCOMPARE(linesOf(readBytes(file)), linesOf(wholeFile(written, game)));
 
     const ProcessRun next = runInLocale(QStringLiteral(SOUNDSET_IN_LOCALE), {folder.path(), "show"},
                                         locale, localePath);
     QVERIFY2(next.succeeded, next.errors.constData());
-    QCOMPARE(QString::fromUtf8(next.output).split(u'\n'),
-             QStringList({latin1 ? "ISO-8859-1" : "UTF-8", "On",
-                          u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs, "wrong.wav", path, "ok.wav",
-                          "100.wav", ""}));
+    const SoundSettings shown =
+        settingsOfLines({"On", u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs.toUtf8(), "wrong.wav",
+                         path.toUtf8(), "ok.wav", "100.wav"},
+                        game);
+    QStringList expected{latin1 ? "ISO-8859-1" : "UTF-8"};
+    for (const SoundSettingLine& line : SoundSettingLines)
+        expected += shown.*line.field;
+    QCOMPARE(QString::fromUtf8(next.output).split(u'\n'), expected + QStringList{""});
 }
 
 void tst_SoundSetFile::loadFallsBackToTheDefaults_data()
@@ -260,7 +267,7 @@ void tst_SoundSetFile::saveReplacesTheFile()
     QList<QByteArray> oldLines(qsizetype(SoundSettingLineCount), "old.wav");
     oldLines.front() = "On";
     QVERIFY(writeBytes(path, fileOfLines(oldLines + QList<QByteArray>{"extra"})));
-    const SoundSettings saved{"Off", "new.wav", "", "b.wav", "o.wav", "p.wav"};
+    const SoundSettings saved = readFrom({"Off", "new.wav", "", "b.wav", "o.wav", "p.wav"});
     QString error;
     QVERIFY(SoundSetFile::save(path, saved, &error));
     QCOMPARE(linesOf(readBytes(path)), linesOf(SoundSetFile::format(saved)));
@@ -284,7 +291,8 @@ void tst_SoundSetFile::saveInAReadOnlyFolder()
     QVERIFY(readOnly->taken());
     if (!readOnly->holds())
         QSKIP("This user writes into read-only folders");
-    const SoundSettings saved{"Off", "a much longer path than the old one.wav", "", "b", "o", "p"};
+    const SoundSettings saved =
+        readFrom({"Off", "a much longer path than the old one.wav", "", "b", "o", "p"});
     QString error;
     const bool done = SoundSetFile::save(path, saved, &error);
     readOnly.reset();
@@ -308,7 +316,7 @@ void tst_SoundSetFile::failedSaveKeepsWhatWasThere()
     QFETCH(QString, where);
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
-    const QByteArray old = "On\r\na\r\nb\r\nc\r\nd\r\ne\r\n";
+    const QByteArray old = fileOfLines({"On", "a", "b", "c", "d", "e"});
     std::optional<TakenPermissions> readOnly;
     std::optional<NamedPipe> pipe;
     if (where == QStringLiteral("folder")) {
@@ -360,7 +368,7 @@ void tst_SoundSetFile::fileOfItsOwner()
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
     const QByteArray file = QFile::encodeName(path);
-    const QByteArray old = "On\r\na\r\nb\r\nc\r\nd\r\ne\r\n";
+    const QByteArray old = fileOfLines({"On", "a", "b", "c", "d", "e"});
     QVERIFY(writeBytes(path, old));
     if (owner != geteuid()) {
         if (geteuid() != 0)
@@ -426,10 +434,12 @@ void tst_SoundSetFile::gameSoundsFolder()
 void tst_SoundSetFile::defaultsPlayTheGameSounds()
 {
     QCOMPARE(GameSounds::defaults("/usr/share/zorbel2/sounds"),
-             SoundSettings({"Off", "/usr/share/zorbel2/sounds/correct.wav",
-                            "/usr/share/zorbel2/sounds/incorrect.wav",
-                            "/usr/share/zorbel2/sounds/bad.wav", "/usr/share/zorbel2/sounds/ok.wav",
-                            "/usr/share/zorbel2/sounds/perfect.wav"}));
+             (SoundSettings{.soundOnOff = "Off",
+                            .correctSound = "/usr/share/zorbel2/sounds/correct.wav",
+                            .wrongSound = "/usr/share/zorbel2/sounds/incorrect.wav",
+                            .badSound = "/usr/share/zorbel2/sounds/bad.wav",
+                            .okSound = "/usr/share/zorbel2/sounds/ok.wav",
+                            .sound100 = "/usr/share/zorbel2/sounds/perfect.wav"}));
 }
 
 // What the game plays with after reading the file: what the sound settings window's check box
@@ -461,16 +471,21 @@ void tst_SoundSetFile::toPlay()
     QFETCH(QString, playedOnOff);
     QFETCH(int, pathLength);
     // Each path of its own letter, so that a path in the wrong place shows.
-    auto path = [&](char16_t letter) { return QString(pathLength, QChar(letter)); };
-    const SoundSettings read{onOff, path(u'c'), path(u'i'), path(u'b'), path(u'o'), path(u'h')};
+    SoundSettings read;
+    for (std::size_t index = 0; index < SoundSettingLineCount; ++index) {
+        const SoundSettingLine& line = SoundSettingLines[index];
+        read.*line.field = line.kind == SoundSettingLine::Switch
+                               ? onOff
+                               : QString(pathLength, QChar(u'a' + int(index)));
+    }
     const SoundSettings played = SoundSetFile::toPlay(read);
-    QCOMPARE(played.soundOnOff, playedOnOff);
     const int kept = qMin(pathLength, 32767);
-    QCOMPARE(played.correctSound, read.correctSound.left(kept));
-    QCOMPARE(played.wrongSound, read.wrongSound.left(kept));
-    QCOMPARE(played.badSound, read.badSound.left(kept));
-    QCOMPARE(played.okSound, read.okSound.left(kept));
-    QCOMPARE(played.sound100, read.sound100.left(kept));
+    for (const SoundSettingLine& line : SoundSettingLines) {
+        if (line.kind == SoundSettingLine::Switch)
+            QCOMPARE(played.*line.field, playedOnOff);
+        else
+            QCOMPARE(played.*line.field, (read.*line.field).left(kept));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SoundSetFile)

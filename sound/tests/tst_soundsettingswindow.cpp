@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SoundSettingsPrinting.h"
+#include "SoundSettingsTesting.h"
 #include "engine/Drill.h"
 #include "engine/fakes/FakePlatform.h"
 #include "forms/testing/Accessibility.h"
@@ -78,8 +78,20 @@ private:
 
 namespace {
 
+// What the window shows where the file lacks a line.
+SoundSettings gameDefaults()
+{
+    return GameSounds::defaults(GameSounds::folder());
+}
+
+// A whole file as Done writes it after reading a file of these lines.
+QByteArray savedFile(const QList<QByteArray>& lines)
+{
+    return wholeFile(fileOfLines(lines), gameDefaults());
+}
+
 const QByteArray Saved =
-    fileOfLines({"On", "right.wav", "wrong.wav", "bad.wav", "ok.wav", "100.wav"});
+    savedFile({"On", "right.wav", "wrong.wav", "bad.wav", "ok.wav", "100.wav"});
 
 QByteArray fileNow()
 {
@@ -156,7 +168,8 @@ void tst_SoundSettingsWindow::controls()
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     QFETCH(QString, caption);
-    QVERIFY(writeBytes(SoundSetFile::FileName, "Off\r\n\r\n\r\n\r\n\r\n\r\n"));
+    // Every path empty.
+    QVERIFY(writeBytes(SoundSetFile::FileName, wholeFile(fileOfLines({"Off"}), SoundSettings())));
     QWidget* control = open()->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(),
@@ -204,19 +217,20 @@ void tst_SoundSettingsWindow::window()
 
 void tst_SoundSettingsWindow::loadsTheFile_data()
 {
-    const SoundSettings game = GameSounds::defaults(GameSounds::folder());
+    const SoundSettings game = gameDefaults();
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<SoundSettings>("shown");
-    QTest::newRow("six lines") << Saved << SoundSettings{"On",      "right.wav", "wrong.wav",
-                                                         "bad.wav", "ok.wav",    "100.wav"};
-    QTest::newRow("off") << QByteArray("Off\r\na\r\nb\r\nc\r\nd\r\ne\r\n")
-                         << SoundSettings{"Off", "a", "b", "c", "d", "e"};
-    QTest::newRow("on in lower case") << QByteArray("on\r\na\r\nb\r\nc\r\nd\r\ne\r\n")
-                                      << SoundSettings{"Off", "a", "b", "c", "d", "e"};
+    QTest::newRow("six lines") << Saved
+                               << settingsOfLines({"On", "right.wav", "wrong.wav", "bad.wav",
+                                                   "ok.wav", "100.wav"},
+                                                  game);
+    QTest::newRow("off") << fileOfLines({"Off", "a", "b", "c", "d", "e"})
+                         << settingsOfLines({"Off", "a", "b", "c", "d", "e"}, game);
+    QTest::newRow("on in lower case") << fileOfLines({"on", "a", "b", "c", "d", "e"})
+                                      << settingsOfLines({"Off", "a", "b", "c", "d", "e"}, game);
     QTest::newRow("no file") << QByteArray() << game;
-    QTest::newRow("two lines") << QByteArray("On\nmine.wav\n")
-                               << SoundSettings{"On",          "mine.wav",   game.wrongSound,
-                                                game.badSound, game.okSound, game.sound100};
+    QTest::newRow("two lines") << fileOfLines({"On", "mine.wav"}, "\n")
+                               << settingsOfLines({"On", "mine.wav"}, game);
 }
 
 void tst_SoundSettingsWindow::loadsTheFile()
@@ -226,8 +240,12 @@ void tst_SoundSettingsWindow::loadsTheFile()
     if (!file.isNull())
         QVERIFY(writeBytes(SoundSetFile::FileName, file));
     open();
-    QCOMPARE(SoundSettings({checked() ? "On" : "Off", text("txtCorrect"), text("txtIncorrect"),
-                            text("txtBad"), text("txtOK"), text("txt100")}),
+    QCOMPARE((SoundSettings{.soundOnOff = checked() ? "On" : "Off",
+                            .correctSound = text("txtCorrect"),
+                            .wrongSound = text("txtIncorrect"),
+                            .badSound = text("txtBad"),
+                            .okSound = text("txtOK"),
+                            .sound100 = text("txt100")}),
              shown);
     if (file.isNull()) {
         QVERIFY(QDir::isAbsolutePath(text("txtCorrect")));
@@ -249,8 +267,8 @@ void tst_SoundSettingsWindow::doneSavesAndAppliesAtOnce()
     m_window->findChild<QLineEdit*>("txtCorrect")->setText("chime.wav");
     click("cmdDone");
 
-    QCOMPARE(linesOf(fileNow()), linesOf(fileOfLines({"Off", "chime.wav", "wrong.wav", "bad.wav",
-                                                      "ok.wav", "100.wav"})));
+    QCOMPARE(linesOf(fileNow()),
+             linesOf(savedFile({"Off", "chime.wav", "wrong.wav", "bad.wav", "ok.wav", "100.wav"})));
     QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
     QCOMPARE(m_state.correctSound, QStringLiteral("chime.wav"));
     QCOMPARE(playCorrect(), QStringList());
@@ -267,7 +285,7 @@ void tst_SoundSettingsWindow::doneKeepsEveryByteOfAPath()
     QVERIFY(writeBytes(SoundSetFile::FileName, file));
     open();
     click("cmdDone");
-    QCOMPARE(linesOf(fileNow()), linesOf(file));
+    QCOMPARE(linesOf(fileNow()), linesOf(wholeFile(file, gameDefaults())));
     QCOMPARE(m_state.correctSound,
              QStringLiteral(" C:\\My Waves\\\"yes\", it's \u00e9t\u00e9.wav "));
 }
@@ -275,11 +293,11 @@ void tst_SoundSettingsWindow::doneKeepsEveryByteOfAPath()
 // "on" is not "On": the box stays unchecked, and Done saves what it shows.
 void tst_SoundSettingsWindow::doneWritesOffAfterALowerCaseOn()
 {
-    QVERIFY(writeBytes(SoundSetFile::FileName, "on\r\na\r\nb\r\nc\r\nd\r\ne\r\n"));
+    QVERIFY(writeBytes(SoundSetFile::FileName, fileOfLines({"on", "a", "b", "c", "d", "e"})));
     open();
     QVERIFY(!checked());
     click("cmdDone");
-    QCOMPARE(linesOf(fileNow()), linesOf(fileOfLines({"Off", "a", "b", "c", "d", "e"})));
+    QCOMPARE(linesOf(fileNow()), linesOf(savedFile({"Off", "a", "b", "c", "d", "e"})));
     QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
 }
 
@@ -293,7 +311,7 @@ void tst_SoundSettingsWindow::doneKeepsTheBytesOfAnEightBitFile()
     open();
     QCOMPARE(text("txtCorrect"), u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
     click("cmdDone");
-    QCOMPARE(linesOf(fileNow()), linesOf(file));
+    QCOMPARE(linesOf(fileNow()), linesOf(wholeFile(file, gameDefaults())));
     QCOMPARE(m_state.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
 }
 
@@ -385,10 +403,8 @@ void tst_SoundSettingsWindow::enterPressesTheButtonWithTheFocus()
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key));
     closeAndWait();
-    QCOMPARE(
-        fileNow(),
-        saves ? QByteArray("On\r\nright.wav\r\nwrong.wav\r\nbad.wav\r\nedited.wav\r\n100.wav\r\n")
-              : Saved);
+    QCOMPARE(linesOf(fileNow()),
+             linesOf(saves ? QByteArray(Saved).replace("ok.wav", "edited.wav") : Saved));
     QCOMPARE(m_state.okSound, saves ? QStringLiteral("edited.wav") : QString());
 }
 

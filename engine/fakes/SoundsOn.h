@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "engine/SoundSettings.h"
+
+// Every switch of the sound settings on, for a game that plays each of its sounds.
+inline void turnEverySoundOn(SoundSettings& settings)
+{
+    for (const SoundSettingLine& line : SoundSettingLines) {
+        if (line.kind == SoundSettingLine::Switch)
+            settings.*line.field = QStringLiteral("On");
+    }
+}
