@@ -13,9 +13,10 @@
 namespace DataFile {
 
 // The most that is read of a data file. The largest file the game writes is the Hall of Fame
-// with 30 names of 32,767 letters each (the longest text a name prompt takes) at up to three
-// bytes a letter: under 3 MB. A file larger than this bound was not written by the game: it reads
-// as a file that cannot be read, so that no save replaces it with the part that was read.
+// with a name of 32,767 letters (the longest text a name prompt takes) on every place, at up to
+// three bytes a letter: under 1 MB for each table. A file larger than this bound was not written by
+// the game: it reads as a file that cannot be read, so that no save replaces it with the part that
+// was read.
 inline constexpr qsizetype ReadLimit = 4 * 1024 * 1024;
 
 struct Contents

@@ -242,7 +242,11 @@ void tst_Accessibility::controls_data()
     row("frmHallofFame", "Oper5", label, "None", "Operation, rank 5");
     row("frmHallofFame", "Score10", label, "None", "Score, rank 10");
     row("frmHallofFame", "opt120", option, "120 seconds", "Table shown");
-    row("frmHallofFame", "cmdClear", button, "Clear", "Empties all three tables");
+    // Clear says in words how many tables it empties, one for each timed length.
+    const char* const tableCounts[] = {"no", "one", "two", "three", "four", "five", "six"};
+    const QByteArray clears =
+        QByteArray("Empties all ") + tableCounts[TimedLengthCount] + " tables";
+    row("frmHallofFame", "cmdClear", button, "Clear", clears.constData());
     row("frmHallofFame", "cmdDone", button, "Done", "Closes this window");
     row("frmHallofFame", "frmHallofFame", QAccessible::Dialog, "Hall of Fame",
         "Showing 60 seconds. Places 1 to 10 free.");
