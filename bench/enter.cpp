@@ -117,7 +117,8 @@ int main(int argc, char* argv[])
     const QStringList arguments = QCoreApplication::arguments();
     const QString waveBytes = makeOption(arguments, QStringLiteral("--wave-bytes"));
     const QString answers = makeOption(arguments, QStringLiteral("--answers"));
-    const int answersPerOperation = answers.isEmpty() ? 2500 : std::max(1, answers.toInt() / 4);
+    const int answersInAll = answers.isEmpty() ? 10000 : answers.toInt();
+    const int answersPerOperation = std::max(1, answersInAll / int(OperationCount));
     if (arguments.contains(QStringLiteral("--sound")) || !waveBytes.isEmpty()) {
         // The waves the build puts beside the program, one folder up from the benchmarks.
         SoundSettings sounds = GameSounds::defaults(

@@ -12,9 +12,9 @@
 // same time.
 namespace DataFile {
 
-// The largest file the game writes is the Hall of Fame, 30 names of 32,767 letters (the longest a
-// name prompt takes) at up to three bytes each, under 3 MB; a larger file reads as one that cannot
-// be read, so that no save replaces it with the part that was read.
+// The largest file the game writes is the Hall of Fame with a name of 32,767 letters (the longest
+// a name prompt takes) on every place, at up to three bytes a letter: under 1 MB a table. A larger
+// file reads as one that cannot be read, so that no save replaces it with the part that was read.
 inline constexpr qsizetype ReadLimit = 4 * 1024 * 1024;
 
 struct Contents

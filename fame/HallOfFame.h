@@ -10,7 +10,7 @@
 #include <functional>
 
 // The Hall of Fame of the running game: "fame.dat" in the current folder read into and written
-// from the three tables of the shared state, and the rating and entry at the end of a timed game.
+// from the tables of the shared state, and the rating and entry at the end of a timed game.
 class HallOfFame
 {
 public:
@@ -18,7 +18,7 @@ public:
 
     void loadFame();
     void saveFame();
-    // Empties all three tables in the file; the tables in memory stay as they are.
+    // Empties every table in the file; the tables in memory stay as they are.
     void clearFame();
     // Rates the game and, when it earns a place, asks for the name and enters the score into the
     // file read afresh under its lock, so that two games sharing a folder keep each other's

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "engine/SaveInOneStep.h"
+#include "testing/FileLines.h"
 #include "testing/FullDisk.h"
 #include "testing/TestFiles.h"
 
@@ -67,8 +68,8 @@ void tst_SaveInOneStep::save()
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
     }
-    // More than the full disk has room for, in more than one buffer's worth.
-    const QByteArray bytes = QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(30);
+    // A free Hall of Fame: more than the full disk has room for, in more than one buffer's worth.
+    const QByteArray bytes = fameFileOf();
     QVERIFY2(bytes.size() > qsizetype(FullDisk::Room), "the bytes fit the full disk");
 
     QString error;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "testing/FileLines.h"
 #include "testing/TakenPermissions.h"
 #include "testing/TestFiles.h"
 
@@ -111,7 +112,7 @@ void tst_SaveSync::syncedBeforeItTakesThePlace()
     readOnly.reset();
     QVERIFY2(saver.exitStatus() == QProcess::NormalExit && saver.exitCode() == 0,
              saver.readAllStandardError().constData());
-    QCOMPARE(readBytes(path), QByteArray("\"Ann\",\"Addition\",\"800\"\r\n").repeated(30));
+    QCOMPARE(readBytes(path), fameFileOfEvery("\"Ann\",\"Addition\",\"800\""));
 
     const QList<Call> calls = callsOf(readBytes(trace));
     const qsizetype returned = lastCall(calls, QStringLiteral("returned"), QStringLiteral("true"));

@@ -130,7 +130,7 @@ inline FameFile::Tables clearedTables()
     return {};
 }
 
-// Two Hall of Fames of about 1 MB each, in which every place holds a name of 32,767 letters (the
+// Two Hall of Fames of long names, in which every place holds a name of 32,767 letters (the
 // most a name prompt takes) or of 32,000: the first in small letters, the second in capitals, so
 // that a file holding the start of one and the end of the other reads as neither.
 inline FameFile::Tables longNameTables(int turn)

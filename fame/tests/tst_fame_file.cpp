@@ -135,7 +135,7 @@ void tst_FameFile::preparedFiles_data()
                        "60/3=Smith, Jo|Division|300", "60/4=|Addition|0"};
 
     QStringList eleven;
-    for (int rank = 1; rank <= 10; ++rank)
+    for (int rank = 1; rank <= FameRanks; ++rank)
         eleven << QStringLiteral("60/%1=%2|Addition|%3")
                       .arg(rank)
                       .arg(QChar(u'A' + rank - 1))

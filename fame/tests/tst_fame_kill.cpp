@@ -16,7 +16,7 @@
 #include <utime.h>
 
 // A process that saves the Hall of Fame without pause is killed at random moments, over and over;
-// every time, the file must hold all 30 lines of either what was there before or what was being
+// every time, the file must hold every line of either what was there before or what was being
 // saved.
 class tst_FameKill : public QObject
 {

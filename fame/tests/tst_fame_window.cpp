@@ -208,11 +208,9 @@ void tst_FameWindow::showsEveryEntryAsStored_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("rows");
-    const QByteArray freeLines = QByteArray("\"None\",\"None\",\"None\"\r\n").repeated(27);
     QTest::newRow("entries the game could not have written")
-        << QByteArray("\"Di\",\"multiplication\",\"1,600\"\r\n\"Ed\",\"Juggling\",\"lots\"\r\n"
-                      "\"Flo\",\"None\",\"7\"\r\n") +
-               freeLines
+        << fameFileStartingWith({R"("Di","multiplication","1,600")", R"("Ed","Juggling","lots")",
+                                 R"("Flo","None","7")"})
         << QStringList{"Di|multiplication|1,600", "Ed|Juggling|lots", "Flo|None|7"};
     QTest::newRow("names in an 8-bit code page")
         << readBytes(QStringLiteral(":/fixtures/eight-bit.dat"))

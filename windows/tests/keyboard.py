@@ -10,7 +10,8 @@ to and from each window and the menu bar, by keys, access keys, Escape, the mous
 and the bus's actions, each from the answer box and from the menu bar: after each, the keys typed
 reach the answer box.
 
-Usage: on_display.sh 1600x1200x24 dbus-run-session -- keyboard.py PROGRAM
+Usage: on_display.sh 1600x1200x24 dbus-run-session -- keyboard.py PROGRAM FAME_FILE
+FAME_FILE is the test tool fame_file, which prints a fame.dat with the places it is given.
 """
 
 import os
@@ -130,11 +131,10 @@ def toggle(accessible):
     action.doAction(names.index("Toggle"))
 
 
-def hall_of_fame(session):
+def hall_of_fame(session, fame_file):
     # One entry in the 300-second table, the rest free places.
-    free = '"None","None","None"\r\n'
     with open(os.path.join(session.folder, "fame.dat"), "wb") as fame:
-        fame.write((free * 20 + '"Ann","Addition","900"\r\n' + free * 9).encode())
+        subprocess.run([fame_file, '300/1="Ann","Addition","900"'], stdout=fame, check=True)
     session.keys("alt+g", "h")
     window = session.window("Hall of Fame", role="dialog")
     session.focus_on("60 seconds", "radio button")
@@ -271,14 +271,14 @@ def focus_routes(session):
     check(not failed, "; ".join(failed))
 
 
-def test(program):
+def test(program, fame_file):
     with Session(program) as session:
         session.window("Zorbel 2", role="frame")
         session.focus_on("Answer", "text")
         about(session)
         game_settings(session)
         sound_settings(session)
-        hall_of_fame(session)
+        hall_of_fame(session, fame_file)
         focus_routes(session)
         session.exit_game()
     print("Every window was used with the keyboard alone, and every way back to the main window "
@@ -286,4 +286,4 @@ def test(program):
 
 
 if __name__ == "__main__":
-    run_test(lambda: test(sys.argv[1]))
+    run_test(lambda: test(sys.argv[1], sys.argv[2]))

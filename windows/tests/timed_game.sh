@@ -4,10 +4,12 @@
 # the Hall of Fame: Game, Start; OK; a few answers; the countdown runs out; a name typed into the
 # prompt. Then "fame.dat" must hold the new entry and the Hall of Fame window must be shown.
 # Prints how long the game lasted by the wall clock, from OK to the name prompt.
-# Usage: on_display.sh 1024x768x24 timed_game.sh PROGRAM
+# Usage: on_display.sh 1024x768x24 timed_game.sh PROGRAM FAME_FILE
+# FAME_FILE is the test tool fame_file, which prints the fame.dat expected.
 set -eu
 
 program=$(realpath "$1")
+fame_file=$(realpath "$2")
 . "$(dirname "$(realpath "$0")")/desktop.sh"
 
 now() { date +%s.%N; }
@@ -44,12 +46,11 @@ xdotool key Return
 within gone 'Hall Of Fame' || fail "the name prompt did not close"
 within shown 'Hall of Fame' || fail "the Hall of Fame window did not come up after the entry"
 
-# The entry at rank 1 of the 60-second table and 29 free places, each line ended by CR LF.
+# The entry at rank 1 of the 60-second table and every other place free, byte for byte as the
+# game writes the file.
 score=$(head -n 1 fame.dat | sed -n 's/^"Tester","Addition","\([0-9][0-9]*\)"\r$/\1/p')
 [ -n "$score" ] || fail "the first line of fame.dat is not the entry: $(head -n 1 fame.dat)"
-{
-    printf '"Tester","Addition","%s"\r\n' "$score"
-    for _ in $(seq 29); do printf '"None","None","None"\r\n'; done
-} >expected.dat
-cmp fame.dat expected.dat || fail "fame.dat does not hold the entry and 29 free places"
+"$fame_file" "60/1=\"Tester\",\"Addition\",\"$score\"" >expected.dat ||
+    fail "fame_file could not make the file expected"
+cmp fame.dat expected.dat || fail "fame.dat does not hold the entry and every other place free"
 echo "Tester entered the Hall of Fame with a score of $score."

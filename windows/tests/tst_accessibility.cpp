@@ -4,6 +4,7 @@
 #include "fame/HallOfFameWindow.h"
 #include "forms/Announcer.h"
 #include "sound/SoundSettingsWindow.h"
+#include "testing/FileLines.h"
 #include "windows/Application.h"
 
 #include <QAbstractButton>
@@ -241,7 +242,11 @@ void tst_Accessibility::controls_data()
     row("frmHallofFame", "Oper5", label, "None", "Operation, rank 5");
     row("frmHallofFame", "Score10", label, "None", "Score, rank 10");
     row("frmHallofFame", "opt120", option, "120 seconds", "Table shown");
-    row("frmHallofFame", "cmdClear", button, "Clear", "Empties all three tables");
+    // Clear says in words how many tables it empties, one for each timed length.
+    const char* const tableCounts[] = {"no", "one", "two", "three", "four", "five", "six"};
+    const QByteArray clears =
+        QByteArray("Empties all ") + tableCounts[TimedLengthCount] + " tables";
+    row("frmHallofFame", "cmdClear", button, "Clear", clears.constData());
     row("frmHallofFame", "cmdDone", button, "Done", "Closes this window");
     row("frmHallofFame", "frmHallofFame", QAccessible::Dialog, "Hall of Fame",
         "Showing 60 seconds. Places 1 to 10 free.");
@@ -551,22 +556,26 @@ void tst_Accessibility::hallOfFameReadsEachPlaceByRank_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("table60");
     QTest::addColumn<QString>("table120");
-    const QByteArray free("\"None\",\"None\",\"None\"\r\n");
-    const QByteArray ann("\"Ann\",\"Addition\",\"1600\"\r\n");
-    const QByteArray bob("\"Bob\",\"Division\",\"800\"\r\n");
-    QTest::newRow("all free") << free.repeated(30) << "Showing 60 seconds. Places 1 to 10 free."
+    const QByteArray ann("\"Ann\",\"Addition\",\"1600\"");
+    const QByteArray bob("\"Bob\",\"Division\",\"800\"");
+    QTest::newRow("all free") << fameFileOf() << "Showing 60 seconds. Places 1 to 10 free."
                               << "Showing 120 seconds. Places 1 to 10 free.";
     QTest::newRow("one place each")
-        << ann + free.repeated(9) + bob + free.repeated(19)
+        << fameFileOf({{fameLineOf(GameLength::Seconds60, 0), ann},
+                       {fameLineOf(GameLength::Seconds120, 0), bob}})
         << "Showing 60 seconds. 1. Ann, Addition, 1600. Places 2 to 10 free."
         << "Showing 120 seconds. 1. Bob, Division, 800. Places 2 to 10 free.";
+    // The first place held, the second free, then every place held but the last.
+    QMap<int, QByteArray> between{{fameLineOf(GameLength::Seconds60, 0), ann}};
+    for (int rank = 2; rank < FameRanks - 1; ++rank)
+        between[fameLineOf(GameLength::Seconds60, rank)] = bob;
     QTest::newRow("a free place between, and the last alone")
-        << ann + free + bob.repeated(7) + free + free.repeated(20)
+        << fameFileOf(between)
         << "Showing 60 seconds. 1. Ann, Addition, 1600. Place 2 free. 3. Bob, Division, 800. 4. "
            "Bob, Division, 800. 5. Bob, Division, 800. 6. Bob, Division, 800. 7. Bob, Division, "
            "800. 8. Bob, Division, 800. 9. Bob, Division, 800. Place 10 free."
         << "Showing 120 seconds. Places 1 to 10 free.";
-    QTest::newRow("full") << ann.repeated(30)
+    QTest::newRow("full") << fameFileOfEvery(ann)
                           << "Showing 60 seconds. 1. Ann, Addition, 1600. 2. Ann, Addition, 1600. "
                              "3. Ann, Addition, 1600. 4. Ann, Addition, 1600. 5. Ann, Addition, "
                              "1600. 6. Ann, Addition, 1600. 7. Ann, Addition, 1600. 8. Ann, "

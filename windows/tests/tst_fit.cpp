@@ -89,20 +89,35 @@ void tst_Fit::everyTextIsShownWhole_data()
     auto row = [](const char* label, Field field, const QStringList& texts) {
         QTest::newRow(label) << QString::fromLatin1(label) << int(field) << texts;
     };
+    // The numbers of every operation in the places of its layout, every symbol and every name.
     QStringList firsts;
     QStringList seconds;
-    for (const char* symbol : {"+", "-", "X"}) {
-        firsts << drawnOf(QString::fromLatin1(symbol), true);
-        seconds << drawnOf(QString::fromLatin1(symbol), false);
+    QStringList divisionFirsts;
+    QStringList divisionSeconds;
+    QStringList symbols;
+    QStringList names{"Thanks for downloading"};
+    for (const OperationRules& rules : Operations) {
+        const QString symbol = QString::fromLatin1(rules.symbol);
+        (rules.divisionLayout ? divisionFirsts : firsts) << drawnOf(symbol, true);
+        (rules.divisionLayout ? divisionSeconds : seconds) << drawnOf(symbol, false);
+        symbols << symbol;
+        names << QString::fromLatin1(rules.name);
     }
-    firsts.removeDuplicates();
-    seconds.removeDuplicates();
+    for (QStringList* numbers : {&firsts, &seconds, &divisionFirsts, &divisionSeconds})
+        numbers->removeDuplicates();
+    // The seconds each timed length starts from, among the texts of a countdown.
+    QStringList counter{"00.0"};
+    for (const LengthRules& rules : Lengths) {
+        if (rules.seconds > 0)
+            counter << QString::number(rules.seconds);
+    }
+    counter << QStringList{"299.9", "199.9", "0.0", "--"};
     row("lblNum1", Field::Num1, firsts);
     row("lblNum2", Field::Num2, seconds);
-    row("lblOper", Field::OperationSymbol, {"+", "-", "X", "/"});
-    row("lblDivNum1", Field::DivNum1, drawnOf(QStringLiteral("/"), true));
-    row("lblDivNum2", Field::DivNum2, drawnOf(QStringLiteral("/"), false));
-    row("lblCounter", Field::Counter, {"00.0", "60", "120", "300", "299.9", "199.9", "0.0", "--"});
+    row("lblOper", Field::OperationSymbol, symbols);
+    row("lblDivNum1", Field::DivNum1, divisionFirsts);
+    row("lblDivNum2", Field::DivNum2, divisionSeconds);
+    row("lblCounter", Field::Counter, counter);
     row("lblSeconds", Field::LengthLabel, {"SECONDS", "PRACTICE"});
     const QStringList counts = {"0", "9", "100", "9999", "32767"};
     row("lblCorrectNum", Field::Correct, counts);
@@ -110,8 +125,7 @@ void tst_Fit::everyTextIsShownWhole_data()
     row("lblTotalNum", Field::Total, counts);
     row("lblPercentNum", Field::Percent, {"0", " 0%", " 33%", " 100%"});
     row("lblScoreNum", Field::Score, {"0", "100", "9801", "3276700"});
-    row("lblSetOper", Field::SettingsOperation,
-        {"Thanks for downloading", "Addition", "Subtraction", "Multiplication", "Division"});
+    row("lblSetOper", Field::SettingsOperation, names);
     row("lblSetRange", Field::SettingsRange,
         {"Zorbel 2", "Numbers 0 - 9", "Numbers -9 - 15", "Numbers -9 - -9", "Numbers 10 - 15"});
 }
