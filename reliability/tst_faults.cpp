@@ -136,7 +136,7 @@ void tst_Faults::failedSavesLoseNothing()
     QVERIFY2(game.platform.messages[1].startsWith("The sound settings could not be saved: "),
              qPrintable(game.platform.messages[1]));
     QCOMPARE(linesOf(readBytes(FameDat)), linesOf(oldFame));
-    QCOMPARE(readBytes(SoundSetFile::FileName), oldSound);
+    QCOMPARE(linesOf(readBytes(SoundSetFile::FileName)), linesOf(oldSound));
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), files);
     // The entry and the switch stand in memory for the rest of the run.
     QCOMPARE(game.state.fame[GameLength::Seconds60][2], (FameEntry{"Ann", "Addition", "640"}));

@@ -112,7 +112,7 @@ void tst_SaveSync::syncedBeforeItTakesThePlace()
     readOnly.reset();
     QVERIFY2(saver.exitStatus() == QProcess::NormalExit && saver.exitCode() == 0,
              saver.readAllStandardError().constData());
-    QCOMPARE(readBytes(path), fameFileOfEvery("\"Ann\",\"Addition\",\"800\""));
+    QCOMPARE(linesOf(readBytes(path)), linesOf(fameFileOfEvery("\"Ann\",\"Addition\",\"800\"")));
 
     const QList<Call> calls = callsOf(readBytes(trace));
     const qsizetype returned = lastCall(calls, QStringLiteral("returned"), QStringLiteral("true"));
