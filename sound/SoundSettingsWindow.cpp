@@ -93,6 +93,13 @@ constexpr SoundSettingsWindow::SwitchBox SoundSettingsWindow::SwitchBoxes[] = {
      "Plays the sounds when checked"},
 };
 
+constexpr bool SoundSettingsWindow::hasItsControl(const SoundSettingLine& line)
+{
+    const auto edits = [&line](const auto& row) { return row.field == line.field; };
+    return line.kind == SoundSettingLine::Switch ? std::ranges::any_of(SwitchBoxes, edits)
+                                                 : std::ranges::any_of(PathBoxes, edits);
+}
+
 SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, QWidget* parent,
                                          const std::optional<SoundSetFile::Contents>& read)
     : QWidget(parent), m_state(state), m_platform(platform)
@@ -192,16 +199,7 @@ void SoundSettingsWindow::onCancelClicked()
 
 SoundSettings SoundSettingsWindow::shownSettings() const
 {
-    // A line without a control would be saved empty.
-    static_assert(std::ranges::all_of(SoundSettingLines,
-                                      [](const SoundSettingLine& line) {
-                                          const auto edits = [&line](const auto& row) {
-                                              return row.field == line.field;
-                                          };
-                                          return line.kind == SoundSettingLine::Switch
-                                                     ? std::ranges::any_of(SwitchBoxes, edits)
-                                                     : std::ranges::any_of(PathBoxes, edits);
-                                      }),
+    static_assert(std::ranges::all_of(SoundSettingLines, hasItsControl),
                   "every line of soundset.dat has its control");
     SoundSettings shown;
     for (const SwitchBox& row : SwitchBoxes)

@@ -39,6 +39,8 @@ private:
     struct SwitchBox;
     static const PathBox PathBoxes[];
     static const SwitchBox SwitchBoxes[];
+    // Whether the line has its control here: a line without one would be saved empty.
+    static constexpr bool hasItsControl(const SoundSettingLine& line);
 
     void onLoad(const SoundSettings& file);
     void onDoneClicked();
