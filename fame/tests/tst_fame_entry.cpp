@@ -390,19 +390,18 @@ void tst_FameEntry::eachLineKeepsItsEncoding()
 
     const ChosenLocale chosen(latin1);
     QVERIFY2(chosen.ready(), qPrintable(chosen.error()));
-    const QString locale = chosen.name();
-    const QString localePath = chosen.path();
     QTemporaryDir folder;
     QVERIFY(writeBytes(folder.filePath("fame.dat"),
                        readBytes(QStringLiteral(":/fixtures/") + fixture)));
 
-    const ProcessRun entered = runInLocale(
-        QStringLiteral(FAME_IN_LOCALE), {folder.path(), "enter", name, "1000"}, locale, localePath);
+    const ProcessRun entered =
+        runInLocale(QStringLiteral(FAME_IN_LOCALE), {folder.path(), "enter", name, "1000"},
+                    chosen.name(), chosen.path());
     QVERIFY2(entered.succeeded, entered.errors.constData());
     QCOMPARE(linesOf(readBytes(folder.filePath("fame.dat"))), linesOf(written));
 
-    const ProcessRun next =
-        runInLocale(QStringLiteral(FAME_IN_LOCALE), {folder.path(), "show"}, locale, localePath);
+    const ProcessRun next = runInLocale(QStringLiteral(FAME_IN_LOCALE), {folder.path(), "show"},
+                                        chosen.name(), chosen.path());
     QVERIFY2(next.succeeded, next.errors.constData());
     const QStringList lines = QString::fromUtf8(next.output).split(u'\n');
     QCOMPARE(lines.value(0), latin1 ? QStringLiteral("ISO-8859-1") : QStringLiteral("UTF-8"));

@@ -209,20 +209,19 @@ void tst_SoundSetFile::eachLineKeepsItsEncoding()
 
     const ChosenLocale chosen(latin1);
     QVERIFY2(chosen.ready(), qPrintable(chosen.error()));
-    const QString locale = chosen.name();
-    const QString localePath = chosen.path();
     QTemporaryDir folder;
     const QString file = folder.filePath(SoundSetFile::FileName);
     QVERIFY(writeBytes(file, readBytes(QStringLiteral(":/fixtures/eight-bit.dat"))));
 
-    const ProcessRun edited = runInLocale(QStringLiteral(SOUNDSET_IN_LOCALE),
-                                          {folder.path(), "edit", box, path}, locale, localePath);
+    const ProcessRun edited =
+        runInLocale(QStringLiteral(SOUNDSET_IN_LOCALE), {folder.path(), "edit", box, path},
+                    chosen.name(), chosen.path());
     QVERIFY2(edited.succeeded, edited.errors.constData());
     const SoundSettings game = GameSounds::defaults(GameSounds::folder());
     QCOMPARE(linesOf(readBytes(file)), linesOf(wholeFile(written, game)));
 
     const ProcessRun next = runInLocale(QStringLiteral(SOUNDSET_IN_LOCALE), {folder.path(), "show"},
-                                        locale, localePath);
+                                        chosen.name(), chosen.path());
     QVERIFY2(next.succeeded, next.errors.constData());
     const SoundSettings shown =
         settingsOfLines({"On", u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs.toUtf8(), "wrong.wav",
