@@ -3,6 +3,7 @@
 #include "FameTesting.h"
 #include "engine/DataFile.h"
 #include "fame/HallOfFame.h"
+#include "testing/FileOwner.h"
 #include "testing/FullDisk.h"
 #include "testing/LocaleOfItsOwn.h"
 #include "testing/StateFolder.h"
@@ -611,15 +612,11 @@ void tst_FameEntry::fileOfItsOwner()
     const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
     const QByteArray file = QByteArrayLiteral("fame.dat");
-    if (owner != geteuid()) {
-        if (geteuid() != 0)
-            QSKIP("Only root can make a file of another user");
-        QCOMPARE(chown(file.constData(), owner, owner), 0);
-    }
-    QCOMPARE(chmod(file.constData(), mode), 0);
-    struct stat was
-    {};
-    QCOMPARE(stat(file.constData(), &was), 0);
+    if (!mayGiveFilesTo(owner))
+        QSKIP("Only root can make a file of another user");
+    const std::optional<struct stat> given = giveFile(file, owner, mode);
+    QVERIFY(given);
+    const struct stat was = *given;
     // Held to the permission bits as any user is, also as root.
     const Unprivileged asAnyUser;
     game.ranOut(60, "+", " 80%", "800", "Ann");

@@ -4,6 +4,7 @@
 #include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
 #include "testing/FileLines.h"
+#include "testing/FileOwner.h"
 #include "testing/LocaleOfItsOwn.h"
 #include "testing/NamedPipe.h"
 #include "testing/StateFolder.h"
@@ -369,15 +370,11 @@ void tst_SoundSetFile::fileOfItsOwner()
     const QByteArray file = QFile::encodeName(path);
     const QByteArray old = fileOfLines({"On", "a", "b", "c", "d", "e"});
     QVERIFY(writeBytes(path, old));
-    if (owner != geteuid()) {
-        if (geteuid() != 0)
-            QSKIP("Only root can make a file of another user");
-        QCOMPARE(chown(file.constData(), owner, owner), 0);
-    }
-    QCOMPARE(chmod(file.constData(), mode), 0);
-    struct stat was
-    {};
-    QCOMPARE(stat(file.constData(), &was), 0);
+    if (!mayGiveFilesTo(owner))
+        QSKIP("Only root can make a file of another user");
+    const std::optional<struct stat> given = giveFile(file, owner, mode);
+    QVERIFY(given);
+    const struct stat was = *given;
 
     QString error;
     bool done = false;
