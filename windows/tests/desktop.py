@@ -69,16 +69,15 @@ def quietly(call, default=None):
 
 
 class Session:
-    def __init__(self, program, scale=None, launch=True):
+    def __init__(self, program, scale=None, launch=True, leaks="system-leaks.supp"):
         self.folder = tempfile.mkdtemp()
         self.processes = []
         environment = dict(os.environ, XDG_RUNTIME_DIR=self.folder)
-        # In the sanitized build, the allowances the desktop's libraries need (see
-        # system-leaks.supp).
+        # In the sanitized build, the allowances the desktop's libraries need (see leaks, a file
+        # of this folder).
         if "ASAN_OPTIONS" in environment:
             environment["ASAN_OPTIONS"] += ":strict_string_checks=0"
-            environment["LSAN_OPTIONS"] = (
-                f"suppressions={HERE}/system-leaks.supp:print_suppressions=0")
+            environment["LSAN_OPTIONS"] = f"suppressions={HERE}/{leaks}:print_suppressions=0"
         self.environment = environment
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         # The window manager's messages (on its standard output) are kept, to tell why it

@@ -161,7 +161,7 @@ def once(utterances, name, what):
 
 
 def test(program):
-    with Session(program, launch=False) as session:
+    with Session(program, launch=False, leaks="screen-reader-leaks.supp") as session:
         orca = Orca(session)
         session.launch()
 
