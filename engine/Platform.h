@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <chrono>
+#include <functional>
+
 // The services the rules of the game need from the world around them, so that the tests can put a
 // fake in place of the windows, SDL and the clock-seeded random generator.
 class Platform
@@ -23,7 +26,10 @@ public:
     virtual void seedRandom() = 0;
     // A random number in [0, 1).
     virtual double random() = 0;
-    // Lets the windows paint while the game waits a moment (for a file's lock), without letting
-    // any input of the player reach the game meanwhile.
-    virtual void keepPainting() = 0;
+    // Runs attempt again and again until it succeeds or longest has passed, the windows painting
+    // in between (a file's lock that another game holds is waited for so); whether attempt
+    // succeeded. Neither the player's input nor the countdown's ticks reach the game meanwhile, so
+    // nothing starts, ends or opens inside the wait.
+    virtual bool waitFor(const std::function<bool()>& attempt,
+                         std::chrono::milliseconds longest) = 0;
 };

@@ -2,9 +2,6 @@
 
 #include "FameFile.h"
 
-#include "engine/DataFile.h"
-#include "engine/SaveInOneStep.h"
-
 #include <QStringList>
 
 #include <algorithm>
@@ -108,9 +105,13 @@ QByteArray format(const Tables& tables, const FileText::Encoding& locale)
     return bytes;
 }
 
-Tables load(const QString& path, QString* error)
+Tables load(const QString& path, QString* error, const DataFile::Waiting& waiting)
 {
-    const DataFile::Contents file = DataFile::contentsOf(path);
+    return tablesOf(DataFile::read(path, waiting), error);
+}
+
+Tables tablesOf(const DataFile::Contents& file, QString* error)
+{
     if (!file.error.isEmpty()) {
         if (error)
             *error = file.error;
@@ -119,9 +120,10 @@ Tables load(const QString& path, QString* error)
     return parse(file.bytes);
 }
 
-bool save(const QString& path, const Tables& tables, QString* error)
+bool save(const QString& path, const Tables& tables, QString* error,
+          const DataFile::Waiting& waiting)
 {
-    return saveInOneStep(path, format(tables), error);
+    return DataFile::save(path, format(tables), error, waiting);
 }
 
 } // namespace FameFile

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "engine/DataFile.h"
 #include "engine/FameTable.h"
 #include "engine/FileText.h"
 
@@ -29,12 +30,17 @@ Tables parse(const QByteArray& bytes,
 QByteArray format(const Tables& tables,
                   const FileText::Encoding& locale = FileText::localeEncoding());
 
+// The tables of a file's contents; free places when it is missing, and also when it could not be
+// read, which sets error to why.
+Tables tablesOf(const DataFile::Contents& file, QString* error = nullptr);
+
 // The tables a file holds; free places when it is missing, and also when it cannot be read, which
 // sets error to why.
-Tables load(const QString& path, QString* error = nullptr);
+Tables load(const QString& path, QString* error = nullptr, const DataFile::Waiting& waiting = {});
 
-// Replaces the file's contents with the tables by saveInOneStep; on failure the file is left as it
-// was, and error tells why.
-bool save(const QString& path, const Tables& tables, QString* error = nullptr);
+// Replaces the file's contents with the tables under its lock (see DataFile); on failure the file
+// is left as it was, and error tells why.
+bool save(const QString& path, const Tables& tables, QString* error = nullptr,
+          const DataFile::Waiting& waiting = {});
 
 } // namespace FameFile

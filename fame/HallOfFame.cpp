@@ -16,40 +16,49 @@ HallOfFame::HallOfFame(Drill& drill) : m_drill(drill) {}
 void HallOfFame::loadFame()
 {
     m_unreadable.clear();
-    state().fame = FameFile::load(FameFile::FileName, &m_unreadable);
+    state().fame = FameFile::load(FameFile::FileName, &m_unreadable, waiting());
 }
 
 void HallOfFame::saveFame()
 {
-    tellNotSaved(saveTables());
+    QString notSaved;
+    QString unprotected;
+    {
+        const DataFile::Lock lock(FameFile::FileName, waiting());
+        unprotected = lock.unprotectedFolder();
+        notSaved = lock.held() ? saveTables(lock) : lock.error();
+    }
+    tellNotSaved(notSaved);
+    if (notSaved.isEmpty())
+        tellUnprotected(unprotected);
 }
 
-QString HallOfFame::saveTables()
+QString HallOfFame::saveTables(const DataFile::Lock& lock)
 {
     // Tables read from a file that could not be read lack its entries: they do not replace it.
     if (!m_unreadable.isEmpty())
         return m_unreadable;
-    return write(state().fame);
+    return write(lock, state().fame);
 }
 
 void HallOfFame::clearFame()
 {
     QString notSaved;
-    bool unprotected = false;
+    QString unprotected;
     {
-        const DataFile::SaveLock lock(FameFile::FileName, keepPainting(), m_longestWait);
-        unprotected = lock.unprotected();
-        notSaved = lock.held() ? write({}) : lock.error();
+        const DataFile::Lock lock(FameFile::FileName, waiting());
+        unprotected = lock.unprotectedFolder();
+        notSaved = lock.held() ? write(lock, {}) : lock.error();
     }
     tellNotSaved(notSaved);
-    if (notSaved.isEmpty() && unprotected)
-        tellUnprotected();
+    if (notSaved.isEmpty())
+        tellUnprotected(unprotected);
 }
 
-QString HallOfFame::write(const FameFile::Tables& tables)
+QString HallOfFame::write(const DataFile::Lock& lock, const FameFile::Tables& tables)
 {
     QString error;
-    if (!FameFile::save(FameFile::FileName, tables, &error) && error.isEmpty())
+    if (!lock.save(FameFile::format(tables), &error) && error.isEmpty())
         error = QStringLiteral("unknown error");
     return error;
 }
@@ -69,17 +78,22 @@ void HallOfFame::tellNotSaved(const QString& why, const FameEntry* entry)
             .arg(why, lost, FameFile::FileName));
 }
 
-void HallOfFame::tellUnprotected()
+void HallOfFame::tellUnprotected(const QString& folder)
 {
+    if (folder.isEmpty())
+        return;
     m_drill.platform().showMessage(
-        QStringLiteral("The Hall of Fame was saved, but the file system of %1 cannot lock it: "
-                       "another game saving it at the same moment could undo this save.")
-            .arg(FameFile::FileName));
+        QStringLiteral("The Hall of Fame was saved, but in the folder %1 the game can make no "
+                       "lock file, and its file system cannot lock %2 for every game that shares "
+                       "it: another game saving it at the same moment could undo this save.")
+            .arg(folder, FameFile::FileName));
 }
 
-std::function<void()> HallOfFame::keepPainting()
+DataFile::Waiting HallOfFame::waiting()
 {
-    return [this] { m_drill.platform().keepPainting(); };
+    return [this](const std::function<bool()>& attempt) {
+        return m_drill.platform().waitFor(attempt, m_longestWait);
+    };
 }
 
 FameTable* HallOfFame::tableOfLength()
@@ -119,12 +133,14 @@ void HallOfFame::addToFame()
     // which is let go before any message, as a message waits for the player.
     const FameEntry entry{name, operation, score};
     QString notSaved;
-    bool unprotected = false;
+    QString unprotected;
     {
-        const DataFile::SaveLock lock(FameFile::FileName, keepPainting(), m_longestWait);
-        unprotected = lock.unprotected();
-        if (lock.held())
-            loadFame();
+        const DataFile::Lock lock(FameFile::FileName, waiting());
+        unprotected = lock.unprotectedFolder();
+        if (lock.held()) {
+            m_unreadable.clear();
+            state().fame = FameFile::tablesOf(lock.read(), &m_unreadable);
+        }
         FameEntry* rank = rankOf(score);
         if (!rank)
             return;
@@ -132,11 +148,11 @@ void HallOfFame::addToFame()
         const auto at = table.begin() + (rank - table.data());
         std::move_backward(at, table.end() - 1, table.end());
         *at = entry;
-        notSaved = lock.held() ? saveTables() : lock.error();
+        notSaved = lock.held() ? saveTables(lock) : lock.error();
     }
     tellNotSaved(notSaved, &entry);
-    if (notSaved.isEmpty() && unprotected)
-        tellUnprotected();
+    if (notSaved.isEmpty())
+        tellUnprotected(unprotected);
 }
 
 FameEntry* HallOfFame::rankOf(const QString& score)

@@ -7,7 +7,6 @@
 #include "engine/Drill.h"
 
 #include <chrono>
-#include <functional>
 
 // The Hall of Fame of the running game: "fame.dat" in the current folder read into and written
 // from the tables of the shared state, and the rating and entry at the end of a timed game.
@@ -27,26 +26,27 @@ public:
 
     GameState& state() { return m_drill.state(); }
 
-    // How long a save waits at most for another game or program that holds the file's lock.
+    // How long a read or a save waits at most for another game that holds the file's lock.
     void setLongestWait(std::chrono::milliseconds wait) { m_longestWait = wait; }
 
 private:
     FameTable* tableOfLength();
     // The place that score earns in the table of the game's length; none when it earns none.
     FameEntry* rankOf(const QString& score);
-    // Each of these saves and returns why it could not, or nothing.
-    QString saveTables();
-    QString write(const FameFile::Tables& tables);
+    // Each of these saves under the lock and returns why it could not, or nothing.
+    QString saveTables(const DataFile::Lock& lock);
+    QString write(const DataFile::Lock& lock, const FameFile::Tables& tables);
     // Tells the player why the file could not be saved, and which entry was lost with it; nothing
     // when why is empty.
     void tellNotSaved(const QString& why, const FameEntry* entry = nullptr);
-    // Tells the player that the file was saved without its lock.
-    void tellUnprotected();
-    // What a save runs while it waits for the file's lock.
-    std::function<void()> keepPainting();
+    // Tells the player that the file was saved in a folder where the lock cannot keep out every
+    // game that shares it; nothing when folder is empty.
+    void tellUnprotected(const QString& folder);
+    // How a read or a save waits for the file's lock.
+    DataFile::Waiting waiting();
 
     Drill& m_drill;
     // Why the file, there at the last loadFame, could not be read; empty when it could.
     QString m_unreadable;
-    std::chrono::milliseconds m_longestWait = DataFile::SaveLock::LongestWait;
+    std::chrono::milliseconds m_longestWait = DataFile::LongestWait;
 };

@@ -83,7 +83,8 @@ void tst_Faults::failedSavesLoseNothing_data()
 }
 
 // A save that fails tells the player, leaves the old file whole and no stray file beside it, and
-// keeps what the player did in memory; once the fault is gone the next save goes through.
+// keeps what the player did in memory; once the fault is gone the next save goes through. On a
+// full filesystem the files are rewritten in their own room.
 void tst_Faults::failedSavesLoseNothing()
 {
     QFETCH(Fault, fault);
@@ -129,6 +130,23 @@ void tst_Faults::failedSavesLoseNothing()
     }
     if (filesystem)
         QVERIFY(filesystem->makeRoom());
+
+    if (fault == Fault::FullFilesystem) {
+        // No new file finds room, but each file's own room holds its new bytes: both are
+        // rewritten in place, and nothing is left beside them.
+        QCOMPARE(game.platform.messages, QStringList());
+        FameFile::Tables expected = tablesBeforeAFault();
+        std::move_backward(expected[GameLength::Seconds60].begin() + 2,
+                           expected[GameLength::Seconds60].end() - 1,
+                           expected[GameLength::Seconds60].end());
+        expected[GameLength::Seconds60][2] = {QStringLiteral("Ann"), QStringLiteral("Addition"),
+                                              QStringLiteral("640")};
+        QCOMPARE(FameFile::parse(readBytes(FameDat)), expected);
+        QCOMPARE(SoundSetFile::parse(readBytes(SoundSetFile::FileName), {}).soundOnOff,
+                 QStringLiteral("On"));
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), files);
+        return;
+    }
 
     QCOMPARE(game.platform.messages.size(), 2);
     QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),

@@ -3,7 +3,6 @@
 #include "SoundSetFile.h"
 
 #include "engine/DataFile.h"
-#include "engine/SaveInOneStep.h"
 
 namespace SoundSetFile {
 
@@ -54,9 +53,9 @@ SoundSettings toPlay(const SoundSettings& read)
 }
 
 SoundSettings load(const QString& path, const SoundSettings& defaults, QString* error,
-                   LineEncodings* encodings)
+                   LineEncodings* encodings, const DataFile::Waiting& waiting)
 {
-    const DataFile::Contents file = DataFile::contentsOf(path);
+    const DataFile::Contents file = DataFile::read(path, waiting);
     if (encodings)
         encodings->fill(std::nullopt);
     if (!file.error.isEmpty()) {
@@ -68,22 +67,22 @@ SoundSettings load(const QString& path, const SoundSettings& defaults, QString* 
 }
 
 bool save(const QString& path, const SoundSettings& settings, QString* error, const Contents& read,
-          const SaveWaiting& waiting, bool* unprotected)
+          const DataFile::Waiting& waiting, QString* unprotectedFolder)
 {
     if (!read.unreadable.isEmpty()) {
         if (error)
             *error = read.unreadable;
         return false;
     }
-    const DataFile::SaveLock lock(path, waiting.whileWaiting, waiting.longestWait);
-    if (unprotected)
-        *unprotected = lock.unprotected();
+    const DataFile::Lock lock(path, waiting);
+    if (unprotectedFolder)
+        *unprotectedFolder = lock.unprotectedFolder();
     if (!lock.held()) {
         if (error)
             *error = lock.error();
         return false;
     }
-    return saveInOneStep(path, format(settings, read), error);
+    return lock.save(format(settings, read), error);
 }
 
 } // namespace SoundSetFile

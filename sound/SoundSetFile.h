@@ -10,8 +10,6 @@
 #include <QString>
 
 #include <array>
-#include <chrono>
-#include <functional>
 #include <optional>
 
 // "soundset.dat": a line for each of SoundSettingLines, in their order, each ended by CR LF. Each
@@ -50,9 +48,9 @@ QByteArray format(const SoundSettings& settings, const Contents& read = {},
 // The settings in the file at path; the defaults when it is missing or cannot be read. A file that
 // is there but cannot be read (or is not a regular file) sets error (when given) to why; only a
 // regular file is read, and one larger than DataFile::ReadLimit cannot be. The encoding of each
-// line goes to encodings, when given.
+// line goes to encodings, when given; waiting waits for a save of another game to finish.
 SoundSettings load(const QString& path, const SoundSettings& defaults, QString* error = nullptr,
-                   LineEncodings* encodings = nullptr);
+                   LineEncodings* encodings = nullptr, const DataFile::Waiting& waiting = {});
 
 // The longest path the sound settings window holds; a longer line is cut to it.
 inline constexpr int PathLength = 32767;
@@ -62,19 +60,13 @@ inline constexpr int PathLength = 32767;
 // text; each path cut to PathLength characters.
 SoundSettings toPlay(const SoundSettings& read);
 
-// How a save waits for the file's lock: whileWaiting runs between tries.
-struct SaveWaiting
-{
-    std::function<void()> whileWaiting;
-    std::chrono::milliseconds longestWait = DataFile::SaveLock::LongestWait;
-};
-
-// Replaces the file at path in one step, while no other game saves it: on failure the old file
-// stays whole, and error (when given) says why. Its lines are written as format() writes them
-// after read. A file that could not be read is never replaced: what it holds is not what the
-// settings show. unprotected (when given) tells whether it was saved without a lock, on a
-// filesystem that has none.
+// Replaces the file at path in one step under its lock (see DataFile), waiting for it with
+// waiting: on failure the old file stays whole, and error (when given) says why. Its lines are
+// written as format() writes them after read. A file that could not be read is never replaced:
+// what it holds is not what the settings show. unprotectedFolder (when given) gets the folder
+// where the lock could not keep out every game that shares the file, when it could not.
 bool save(const QString& path, const SoundSettings& settings, QString* error = nullptr,
-          const Contents& read = {}, const SaveWaiting& waiting = {}, bool* unprotected = nullptr);
+          const Contents& read = {}, const DataFile::Waiting& waiting = {},
+          QString* unprotectedFolder = nullptr);
 
 } // namespace SoundSetFile

@@ -149,7 +149,7 @@ SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, Q
     } else {
         m_read.settings =
             SoundSetFile::load(SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()),
-                               &m_read.unreadable, &m_read.encodings);
+                               &m_read.unreadable, &m_read.encodings, waiting());
     }
     onLoad(m_read.settings);
 }
@@ -175,21 +175,29 @@ void SoundSettingsWindow::onLoad(const SoundSettings& file)
 void SoundSettingsWindow::onDoneClicked()
 {
     QString error;
-    bool unprotected = false;
-    const SoundSetFile::SaveWaiting waiting{[this] { m_platform.keepPainting(); }, m_longestWait};
-    if (!SoundSetFile::save(SoundSetFile::FileName, shownSettings(), &error, m_read, waiting,
+    QString unprotected;
+    if (!SoundSetFile::save(SoundSetFile::FileName, shownSettings(), &error, m_read, waiting(),
                             &unprotected))
         m_platform.showMessage(
             QStringLiteral("The sound settings could not be saved: %1. They apply until the game "
                            "is closed, and the file %2 is left as it was.")
                 .arg(error, SoundSetFile::FileName));
-    else if (unprotected)
+    else if (!unprotected.isEmpty())
         m_platform.showMessage(
-            QStringLiteral("The sound settings were saved, but the file system of %1 cannot lock "
-                           "it: another game saving it at the same moment could undo this save.")
-                .arg(SoundSetFile::FileName));
+            QStringLiteral("The sound settings were saved, but in the folder %1 the game can make "
+                           "no lock file, and its file system cannot lock %2 for every game that "
+                           "shares it: another game saving it at the same moment could undo this "
+                           "save.")
+                .arg(unprotected, SoundSetFile::FileName));
     updateSound();
     close();
+}
+
+DataFile::Waiting SoundSettingsWindow::waiting()
+{
+    return [this](const std::function<bool()>& attempt) {
+        return m_platform.waitFor(attempt, m_longestWait);
+    };
 }
 
 void SoundSettingsWindow::onCancelClicked()

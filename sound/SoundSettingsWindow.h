@@ -46,12 +46,14 @@ private:
     void onDoneClicked();
     void onCancelClicked();
     SoundSettings shownSettings() const;
+    // How a read or a save waits for the file's lock.
+    DataFile::Waiting waiting();
 
     GameState& m_state;
     Platform& m_platform;
     // The file as it was read: each line that Done writes unchanged keeps the encoding of its own.
     SoundSetFile::Contents m_read;
-    std::chrono::milliseconds m_longestWait = DataFile::SaveLock::LongestWait;
+    std::chrono::milliseconds m_longestWait = DataFile::LongestWait;
 
     QLineEdit* txtCorrect;
     QLineEdit* txtIncorrect;

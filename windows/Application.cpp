@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QThread>
 
 namespace {
 
@@ -80,10 +82,18 @@ bool Application::playWave(const QString& path)
 }
 
 // Only painting and the like are handled: a key or a click meanwhile cannot start anything in the
-// game while it is in the middle of a save.
-void Application::keepPainting()
+// game while it is in the middle of a save, and the countdown's ticks wait as in a modal step.
+bool Application::waitFor(const std::function<bool()>& attempt, std::chrono::milliseconds longest)
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const ModalStep step(m_mainWindow);
+    QDeadlineTimer giveUp(longest);
+    while (!attempt()) {
+        if (giveUp.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 void Application::seedRandom()

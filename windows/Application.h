@@ -30,7 +30,7 @@ public:
     bool playWave(const QString& path) override;
     void seedRandom() override;
     double random() override;
-    void keepPainting() override;
+    bool waitFor(const std::function<bool()>& attempt, std::chrono::milliseconds longest) override;
 
 private:
     GameState m_state;

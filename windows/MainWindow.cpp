@@ -447,9 +447,11 @@ void MainWindow::onLoad()
     // "soundset.dat" is read once here: its settings become the sounds the game plays, and the
     // sound settings window, when it first opens, shows what was read now.
     SoundSetFile::Contents read;
-    read.settings =
-        SoundSetFile::load(SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()),
-                           &read.unreadable, &read.encodings);
+    read.settings = SoundSetFile::load(
+        SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()), &read.unreadable,
+        &read.encodings, [this](const std::function<bool()>& attempt) {
+            return m_platform.waitFor(attempt, DataFile::LongestWait);
+        });
     static_cast<SoundSettings&>(m_drill.state()) = SoundSetFile::toPlay(read.settings);
     m_soundsReadAtStartUp = std::move(read);
 }

@@ -10,8 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <random>
+#include <thread>
 
 // A scripted stand-in for the world around the rules. Random numbers come from a queue, then
 // from a fixed-seed generator; sounds start unless their path is listed as failing; every call
@@ -81,10 +83,17 @@ public:
         return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
     }
 
-    void keepPainting() override
+    bool waitFor(const std::function<bool()>& attempt, std::chrono::milliseconds longest) override
     {
-        ++paintings;
-        if (onKeepPainting)
-            onKeepPainting();
+        const auto giveUp = std::chrono::steady_clock::now() + longest;
+        while (!attempt()) {
+            if (std::chrono::steady_clock::now() >= giveUp)
+                return false;
+            ++paintings;
+            if (onKeepPainting)
+                onKeepPainting();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
 };

@@ -3,7 +3,7 @@
 // success. When ZORBEL_CALLTRACE names a trace file, "returned" and the result are appended to it
 // as the save returns. With --as-any-user, it is held to permission bits as any user is, also as
 // root.
-#include "engine/SaveInOneStep.h"
+#include "engine/DataFile.h"
 #include "testing/FileLines.h"
 #include "testing/Unprivileged.h"
 
@@ -26,8 +26,8 @@ int main(int argc, char* argv[])
     if (asAnyUser)
         unprivileged.emplace();
     QString error;
-    const bool saved = saveInOneStep(QString::fromLocal8Bit(argv[argc - 1]),
-                                     fameFileOfEvery("\"Ann\",\"Addition\",\"800\""), &error);
+    const bool saved = DataFile::save(QString::fromLocal8Bit(argv[argc - 1]),
+                                      fameFileOfEvery("\"Ann\",\"Addition\",\"800\""), &error);
     if (const char* trace = std::getenv("ZORBEL_CALLTRACE")) {
         const int file = open(trace, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
         const char* line = saved ? "returned\ttrue\n" : "returned\tfalse\n";

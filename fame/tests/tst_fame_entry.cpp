@@ -6,7 +6,6 @@
 #include "testing/FileOwner.h"
 #include "testing/FullDisk.h"
 #include "testing/LocaleOfItsOwn.h"
-#include "testing/StateFolder.h"
 #include "testing/TakenPermissions.h"
 
 #include <QDateTime>
@@ -513,9 +512,6 @@ void tst_FameEntry::readOnlyFolder()
     QFETCH(bool, readOnlyFile);
     QFETCH(bool, clear);
 
-    // The copy of the old bytes that a rewrite in place keeps goes here, and is gone at the end.
-    const StateFolder state;
-    QVERIFY(state.made());
     FameFixture game;
     const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
@@ -524,8 +520,7 @@ void tst_FameEntry::readOnlyFolder()
     // The message waits for the player: another game must not wait for it.
     bool lockFreeDuringMessage = false;
     game.platform.onShowMessage = [&] {
-        lockFreeDuringMessage =
-            DataFile::SaveLock("fame.dat", {}, std::chrono::milliseconds(0)).held();
+        lockFreeDuringMessage = DataFile::Lock("fame.dat").held();
     };
     {
         const QStringList readOnly = readOnlyFile ? QStringList{"fame.dat", game.folder.path()}
@@ -560,7 +555,6 @@ void tst_FameEntry::readOnlyFolder()
         QCOMPARE(linesOf(game.fameBytes()), linesOf(FameFile::format(saved)));
     }
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
-    QCOMPARE(state.entries(), QStringList());
 }
 
 // A file that is there but cannot be read holds entries the game cannot see: a table without them
@@ -733,21 +727,27 @@ void tst_FameEntry::fileNearTheReadBound()
 
 void tst_FameEntry::lockHeldByAnotherProgram_data()
 {
+    QTest::addColumn<bool>("lockFile");
     QTest::addColumn<bool>("unlistable");
     QTest::addColumn<bool>("letGo");
-    QTest::newRow("folder, kept locked") << false << false;
-    QTest::newRow("folder, let go meanwhile") << false << true;
-    // Where the folder cannot be listed, the game locks the file itself.
-    QTest::newRow("file in a folder that cannot be listed, kept locked") << true << false;
-    QTest::newRow("file in a folder that cannot be listed, let go meanwhile") << true << true;
+    // A program that locks the file itself, as a backup or a synchronisation tool may.
+    QTest::newRow("file, kept locked") << false << false << false;
+    QTest::newRow("file, let go meanwhile") << false << false << true;
+    QTest::newRow("file in a folder that cannot be listed, kept locked") << false << true << false;
+    QTest::newRow("file in a folder that cannot be listed, let go meanwhile")
+        << false << true << true;
+    // Another game that is saving, which holds the lock file beside the file.
+    QTest::newRow("lock file, kept") << true << false << false;
+    QTest::newRow("lock file, let go meanwhile") << true << false << true;
 }
 
-// Another program holds what the game locks, as a backup or a synchronisation tool may: the game
-// waits for it with its windows painting, saves the entry when it lets go in time, and otherwise
-// tells the player why, and that the entry was not saved, and leaves the file as it was.
+// Another game or program holds the file's lock: the game waits for it with its windows painting,
+// saves the entry when it lets go in time, and otherwise tells the player why, and that the entry
+// was not saved, and leaves the file as it was.
 void tst_FameEntry::lockHeldByAnotherProgram()
 {
     using namespace std::chrono_literals;
+    QFETCH(bool, lockFile);
     QFETCH(bool, unlistable);
     QFETCH(bool, letGo);
 
@@ -756,20 +756,29 @@ void tst_FameEntry::lockHeldByAnotherProgram()
     QVERIFY(game.writeFame(before));
     const QByteArray bytesBefore = game.fameBytes();
     game.ranOut(60, "+", " 80%", "800", "Ann");
-    // A lock of a descriptor of its own stands for another program's, as flock locks do.
-    const QByteArray locked =
-        QFile::encodeName(unlistable ? game.folder.filePath("fame.dat") : game.folder.path());
-    int other = open(locked.constData(), O_RDONLY | O_CLOEXEC);
+    // A lock of a descriptor of its own stands for another program's, as flock locks do; a lock
+    // file that names this process stands for that of a game that runs.
+    const QString lockFileName = game.folder.filePath(".fame.dat.zorbel2-lock");
+    if (lockFile) {
+        const QByteArray computer =
+            readBytes(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed();
+        QVERIFY(writeBytes(lockFileName, "zorbel2 lock\n" + QByteArray::number(getpid()) + '\n' +
+                                             computer + "\nhost\n"));
+    }
+    int other =
+        open(QFile::encodeName(game.folder.filePath("fame.dat")).constData(), O_RDONLY | O_CLOEXEC);
     QVERIFY(other >= 0);
     const auto closeOther = qScopeGuard([&] {
         if (other >= 0)
             close(other);
     });
-    QCOMPARE(flock(other, LOCK_EX | LOCK_NB), 0);
+    if (!lockFile)
+        QCOMPARE(flock(other, LOCK_EX | LOCK_NB), 0);
     game.platform.onKeepPainting = [&] {
         if (letGo && game.platform.paintings == 3) {
             close(other);
             other = -1;
+            QFile::remove(lockFileName);
         }
     };
     {
@@ -780,12 +789,12 @@ void tst_FameEntry::lockHeldByAnotherProgram()
             QVERIFY2(taken->holds(), "This user lists folders without read permission");
         }
         HallOfFame fame(game.drill);
-        fame.setLongestWait(letGo ? DataFile::SaveLock::LongestWait : 300ms);
+        fame.setLongestWait(letGo ? DataFile::LongestWait : 300ms);
         fame.addToFame();
     }
 
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
     if (letGo) {
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
         QCOMPARE(game.platform.paintings, 3);
         QCOMPARE(game.platform.messages, QStringList());
         QCOMPARE(FameFile::load("fame.dat")[GameLength::Seconds60][0],
@@ -794,12 +803,15 @@ void tst_FameEntry::lockHeldByAnotherProgram()
     }
     QVERIFY2(game.platform.paintings > 1, qPrintable(QString::number(game.platform.paintings)));
     QCOMPARE(game.platform.messages,
-             QStringList{QStringLiteral("The Hall of Fame could not be saved: %1 stayed locked by "
-                                        "another program or game for 0.3 seconds. The entry of "
-                                        "Ann with the score 800 was not saved. The file fame.dat "
-                                        "is left as it was.")
-                             .arg(unlistable ? "the file" : "the folder it is saved in")});
+             QStringList{QStringLiteral("The Hall of Fame could not be saved: it stayed locked by "
+                                        "another game or program. The entry of Ann with the "
+                                        "score 800 was not saved. The file fame.dat is left as "
+                                        "it was.")});
     QCOMPARE(game.fameBytes(), bytesBefore);
+    QStringList left{"fame.dat"};
+    if (lockFile)
+        left.prepend(".fame.dat.zorbel2-lock");
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), left);
 }
 
 QTEST_GUILESS_MAIN(tst_FameEntry)

@@ -459,20 +459,20 @@ void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting_data()
     QTest::newRow("let go meanwhile") << true;
 }
 
-// Another program holds the folder's lock: Done waits for it with the windows painting, saves
+// Another program holds the file's lock: Done waits for it with the windows painting, saves
 // when it lets go in time, and otherwise says why and leaves the file as it was.
 void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting()
 {
     using namespace std::chrono_literals;
     QFETCH(bool, letGo);
     QVERIFY(writeBytes(SoundSetFile::FileName, Saved));
-    int other = ::open(QFile::encodeName(m_folder->path()).constData(), O_RDONLY | O_CLOEXEC);
+    int other = ::open(QFile::encodeName(m_folder->filePath(SoundSetFile::FileName)).constData(),
+                       O_RDONLY | O_CLOEXEC);
     QVERIFY(other >= 0);
     const auto closeOther = qScopeGuard([&] {
         if (other >= 0)
             close(other);
     });
-    QCOMPARE(flock(other, LOCK_EX | LOCK_NB), 0);
     m_platform.onKeepPainting = [&] {
         if (letGo && m_platform.paintings == 3) {
             close(other);
@@ -480,7 +480,8 @@ void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting()
         }
     };
     open()->show();
-    m_window->setLongestWait(letGo ? DataFile::SaveLock::LongestWait : 300ms);
+    m_window->setLongestWait(letGo ? DataFile::LongestWait : 300ms);
+    QCOMPARE(flock(other, LOCK_EX | LOCK_NB), 0);
     m_window->findChild<QCheckBox*>("chkSoundOnOff")->setChecked(false);
     click("cmdDone");
 
@@ -492,9 +493,9 @@ void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting()
         QVERIFY2(m_platform.paintings > 1, qPrintable(QString::number(m_platform.paintings)));
         QCOMPARE(m_platform.messages,
                  QStringList{QStringLiteral(
-                     "The sound settings could not be saved: the folder it is saved in stayed "
-                     "locked by another program or game for 0.3 seconds. They apply until the game "
-                     "is closed, and the file soundset.dat is left as it was.")});
+                     "The sound settings could not be saved: it stayed locked by another game or "
+                     "program. They apply until the game is closed, and the file soundset.dat is "
+                     "left as it was.")});
         QCOMPARE(linesOf(fileNow()), linesOf(Saved));
     }
     QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));

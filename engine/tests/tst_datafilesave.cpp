@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "engine/SaveInOneStep.h"
+#include "engine/DataFile.h"
 #include "testing/FileLines.h"
 #include "testing/FullDisk.h"
 #include "testing/TestFiles.h"
@@ -31,7 +31,7 @@ Q_DECLARE_METATYPE(Leftover)
 // The user that a file of another user belongs to: nobody.
 constexpr uid_t Nobody = 65534;
 
-class tst_SaveInOneStep : public QObject
+class tst_DataFileSave : public QObject
 {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ private slots:
     void leftoversOfEarlierSaves();
 };
 
-void tst_SaveInOneStep::save_data()
+void tst_DataFileSave::save_data()
 {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<bool>("fullDisk");
@@ -56,7 +56,7 @@ void tst_SaveInOneStep::save_data()
     QTest::newRow("disk full, no file yet") << QByteArray() << true << false;
 }
 
-void tst_SaveInOneStep::save()
+void tst_DataFileSave::save()
 {
     QFETCH(QByteArray, before);
     QFETCH(bool, fullDisk);
@@ -78,7 +78,7 @@ void tst_SaveInOneStep::save()
         std::optional<FullDisk> full;
         if (fullDisk)
             full.emplace();
-        result = saveInOneStep(path, bytes, &error);
+        result = DataFile::save(path, bytes, &error);
     }
 
     QCOMPARE(result, saved);
@@ -95,7 +95,7 @@ void tst_SaveInOneStep::save()
     QCOMPARE(left, (saved || !before.isEmpty()) ? QStringList{"table.dat"} : QStringList{});
 }
 
-void tst_SaveInOneStep::noMoreThanIsReadBack_data()
+void tst_DataFileSave::noMoreThanIsReadBack_data()
 {
     QTest::addColumn<qsizetype>("size");
     QTest::addColumn<bool>("saved");
@@ -107,7 +107,7 @@ void tst_SaveInOneStep::noMoreThanIsReadBack_data()
 
 // The game never writes a file that it would not read back whole: such a save fails, says why,
 // and leaves the old file.
-void tst_SaveInOneStep::noMoreThanIsReadBack()
+void tst_DataFileSave::noMoreThanIsReadBack()
 {
     QFETCH(qsizetype, size);
     QFETCH(bool, saved);
@@ -118,7 +118,7 @@ void tst_SaveInOneStep::noMoreThanIsReadBack()
     const QByteArray bytes(size, 'x');
 
     QString error;
-    QCOMPARE(saveInOneStep(path, bytes, &error), saved);
+    QCOMPARE(DataFile::save(path, bytes, &error), saved);
 
     QCOMPARE(error.isEmpty(), saved);
     if (!saved)
@@ -127,7 +127,7 @@ void tst_SaveInOneStep::noMoreThanIsReadBack()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
 
-void tst_SaveInOneStep::leftoversOfEarlierSaves_data()
+void tst_DataFileSave::leftoversOfEarlierSaves_data()
 {
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("name");
@@ -183,7 +183,7 @@ void tst_SaveInOneStep::leftoversOfEarlierSaves_data()
 
 // A kill between the two steps of a save leaves the temporary file behind; the next save clears
 // such files of the game's own, two hours old, and leaves every other file as it was.
-void tst_SaveInOneStep::leftoversOfEarlierSaves()
+void tst_DataFileSave::leftoversOfEarlierSaves()
 {
     QFETCH(QString, saved);
     QFETCH(QString, name);
@@ -229,7 +229,7 @@ void tst_SaveInOneStep::leftoversOfEarlierSaves()
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
     QString error;
-    QVERIFY2(saveInOneStep(path, "new lines\r\n", &error), qPrintable(error));
+    QVERIFY2(DataFile::save(path, "new lines\r\n", &error), qPrintable(error));
 
     QCOMPARE(readBytes(path), QByteArray("new lines\r\n"));
     QStringList expected = before;
@@ -261,5 +261,5 @@ void tst_SaveInOneStep::leftoversOfEarlierSaves()
         QCOMPARE(left.ownerId(), uint(Nobody));
 }
 
-QTEST_GUILESS_MAIN(tst_SaveInOneStep)
-#include "tst_saveinonestep.moc"
+QTEST_GUILESS_MAIN(tst_DataFileSave)
+#include "tst_datafilesave.moc"
