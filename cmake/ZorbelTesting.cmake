@@ -1,9 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # zorbel_add_test(NAME SOURCES files... LIBRARIES targets...)
 # Builds a QtTest executable into build/tests and registers it with CTest. Every test runs on
-# Qt's offscreen platform, so widget tests need no display, and keeps the game's state (the copies
-# of files rewritten in place) in a folder of its own in the build tree, never in the home folder
-# of whoever runs it. The fuzz build defines the test executables (unbuilt) but registers none.
+# Qt's offscreen platform, so widget tests need no display. The fuzz build defines the test
+# executables (unbuilt) but registers none.
 function(zorbel_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -14,6 +13,6 @@ function(zorbel_add_test name)
     endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/state/${name}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         LABELS "${ARG_LABELS}")
 endfunction()

@@ -137,21 +137,30 @@ Contents contentsOf(int file)
     }
     fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
     // Read on past the size the file had, one byte past the bound, so that a file that grew
-    // meanwhile is seen to be too large rather than cut short.
+    // meanwhile is seen to be too large rather than cut short. A network file system may end a
+    // read at the size it knew of a file that another computer replaced: what is cut short so is
+    // read again, once the size was asked anew.
     QByteArray& bytes = contents.bytes;
-    bytes.resize(qsizetype(status.st_size) + 1);
     qsizetype got = 0;
-    while (got <= ReadLimit) {
-        if (got == bytes.size())
-            bytes.resize(qMin(ReadLimit + 1, got + 65536));
-        const ssize_t part = pread(file, bytes.data() + got, std::size_t(bytes.size() - got), got);
-        if (part < 0 && errno == EINTR)
-            continue;
-        if (part < 0)
+    for (int round = 0;
+         round == 0 || (round < 3 && got < status.st_size && contents.error.isEmpty()); ++round) {
+        bytes.resize(qsizetype(status.st_size) + 1);
+        got = 0;
+        while (got <= ReadLimit) {
+            if (got == bytes.size())
+                bytes.resize(qMin(ReadLimit + 1, got + 65536));
+            const ssize_t part =
+                pread(file, bytes.data() + got, std::size_t(bytes.size() - got), got);
+            if (part < 0 && errno == EINTR)
+                continue;
+            if (part < 0)
+                contents.error = systemError(errno);
+            if (part <= 0)
+                break;
+            got += part;
+        }
+        if (fstat(file, &status) != 0)
             contents.error = systemError(errno);
-        if (part <= 0)
-            break;
-        got += part;
     }
     if (got > ReadLimit)
         contents.error = tooLarge();
@@ -240,7 +249,9 @@ enum class Holder
     InTheWay,
 };
 
-// Whether a game still holds the lock file at name; seen gets what stands there.
+// Whether a game still holds the lock file at name; seen gets what stands there. A holder on this
+// computer is asked whether it still runs; otherwise the flock that every holder keeps on its lock
+// file tells, where the file system's locks reach every computer, and else the lock file's age.
 Holder holderOf(const QByteArray& name, struct stat& seen)
 {
     const int file = open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -249,6 +260,7 @@ Holder holderOf(const QByteArray& name, struct stat& seen)
     QByteArray text(256, Qt::Uninitialized);
     const bool regular = fstat(file, &seen) == 0 && S_ISREG(seen.st_mode);
     const ssize_t size = regular ? pread(file, text.data(), std::size_t(text.size()), 0) : -1;
+    const bool locked = regular && flock(file, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     close(file);
     if (!regular)
         return Holder::InTheWay;
@@ -263,7 +275,14 @@ Holder holderOf(const QByteArray& name, struct stat& seen)
         const bool running = kill(holder, 0) == 0 || errno == EPERM;
         return running && age < StaleAgeOfARunningHolder ? Holder::Running : Holder::Gone;
     }
-    return age > StaleAge ? Holder::Gone : Holder::Running;
+    if (locked)
+        return Holder::Running;
+    // A holder takes its flock a moment after it made the lock file.
+    constexpr time_t FlockTaken = 2;
+    if (age > StaleAge ||
+        (age >= FlockTaken && !locksStayOnThisComputer(split(name).folderToOpen())))
+        return Holder::Gone;
+    return Holder::Running;
 }
 
 // Removes the lock file at name that holderOf found left behind, as seen. Only a game that holds
@@ -483,7 +502,9 @@ bool Lock::attempt()
         m_lockFileHeld = open(m_lockFile.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (m_lockFileHeld >= 0) {
-            // On a full disk the lock file stays empty, and it is known by its age.
+            // Games on this computer and, where its locks reach them, on others know by the flock
+            // that the lock file is held; on a full disk it stays empty, and is known by that.
+            flock(m_lockFileHeld, LOCK_EX | LOCK_NB);
             [[maybe_unused]] const bool said = writeAll(m_lockFileHeld, lockFileText());
             m_lockFileMade = true;
             break;

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "engine/DataFile.h"
 #include "engine/Drill.h"
 #include "engine/Platform.h"
 
@@ -81,6 +82,14 @@ public:
         if (!randoms.isEmpty())
             return randoms.takeFirst();
         return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+    }
+
+    // How the game waits with this platform for a file's lock.
+    DataFile::Waiting waiting(std::chrono::milliseconds longest = DataFile::LongestWait)
+    {
+        return [this, longest](const std::function<bool()>& attempt) {
+            return waitFor(attempt, longest);
+        };
     }
 
     bool waitFor(const std::function<bool()>& attempt, std::chrono::milliseconds longest) override

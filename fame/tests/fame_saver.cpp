@@ -18,9 +18,10 @@ int main(int argc, char* argv[])
     const QString path = QString::fromLocal8Bit(argv[1]);
     const FameFile::Tables turns[] = {argc == 3 ? longNameTables(0) : fullTables(),
                                       argc == 3 ? longNameTables(1) : clearedTables()};
+    FakePlatform platform; // waits for the lock of a game killed a moment ago
     for (unsigned turn = 0;; ++turn) {
         QString error;
-        if (!FameFile::save(path, turns[turn % 2], &error)) {
+        if (!FameFile::save(path, turns[turn % 2], &error, platform.waiting())) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

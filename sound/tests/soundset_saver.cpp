@@ -4,6 +4,7 @@
 // at a random moment of its saving.
 #include "SoundSetTurns.h"
 #include "sound/SoundSetFile.h"
+#include "engine/fakes/FakePlatform.h"
 
 #include <cstdio>
 
@@ -13,9 +14,10 @@ int main(int argc, char* argv[])
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
     const SoundSettings turns[] = {longSoundSettings(), shortSoundSettings()};
+    FakePlatform platform; // waits for the lock of a game killed a moment ago
     for (unsigned turn = 0;; ++turn) {
         QString error;
-        if (!SoundSetFile::save(path, turns[turn % 2], &error)) {
+        if (!SoundSetFile::save(path, turns[turn % 2], &error, {}, platform.waiting())) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
