@@ -9,6 +9,8 @@
 #include <clocale>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 using Kind = FileText::Encoding::Kind;
 
 Q_DECLARE_METATYPE(FileText::Encoding)
@@ -89,25 +91,25 @@ void tst_FileText::decode_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<FileText::Encoding>("readIn");
 
-    QTest::newRow("UTF-8") << Utf8 << QByteArray("Jos\xc3\xa9") << u"Jos\u00e9"_qs << Utf8;
+    QTest::newRow("UTF-8") << Utf8 << QByteArray("Jos\xc3\xa9") << u"Jos\u00e9"_s << Utf8;
     QTest::newRow("a byte-order mark is kept")
-        << Utf8 << QByteArray("\xef\xbb\xbfJo") << u"\ufeffJo"_qs << Utf8;
+        << Utf8 << QByteArray("\xef\xbb\xbfJo") << u"\ufeffJo"_s << Utf8;
     QTest::newRow("not UTF-8: Windows-1252")
-        << Utf8 << QByteArray("Jos\xe9 \x80 \x9c") << u"Jos\u00e9 \u20ac \u0153"_qs << Windows1252;
+        << Utf8 << QByteArray("Jos\xe9 \x80 \x9c") << u"Jos\u00e9 \u20ac \u0153"_s << Windows1252;
     QTest::newRow("a UTF-8 letter cut off at the end")
-        << Utf8 << QByteArray("Jos\xc3") << u"Jos\u00c3"_qs << Windows1252;
+        << Utf8 << QByteArray("Jos\xc3") << u"Jos\u00c3"_s << Windows1252;
     QTest::newRow("the bytes Windows-1252 leaves undefined")
-        << Utf8 << QByteArray("\x81\x8d\x8f\x90\x9d") << u"\u0081\u008d\u008f\u0090\u009d"_qs
+        << Utf8 << QByteArray("\x81\x8d\x8f\x90\x9d") << u"\u0081\u008d\u008f\u0090\u009d"_s
         << Windows1252;
     QTest::newRow("an 8-bit locale")
-        << Latin9 << QByteArray("Jos\xe9 \xa4") << u"Jos\u00e9 \u20ac"_qs << Latin9;
+        << Latin9 << QByteArray("Jos\xe9 \xa4") << u"Jos\u00e9 \u20ac"_s << Latin9;
     // A line that is valid UTF-8 was written in UTF-8, as by a game in another locale.
     QTest::newRow("UTF-8 in an 8-bit locale")
-        << Latin9 << QByteArray("Jos\xc3\xa9") << u"Jos\u00e9"_qs << Utf8;
-    QTest::newRow("ASCII in an 8-bit locale") << Latin9 << QByteArray("Jo") << u"Jo"_qs << Utf8;
+        << Latin9 << QByteArray("Jos\xc3\xa9") << u"Jos\u00e9"_s << Utf8;
+    QTest::newRow("ASCII in an 8-bit locale") << Latin9 << QByteArray("Jo") << u"Jo"_s << Utf8;
     // 0xAE has no letter in ISO-8859-7.
     QTest::newRow("not valid in the 8-bit locale")
-        << Greek << QByteArray("\xe1\xae") << u"\u00e1\u00ae"_qs << Windows1252;
+        << Greek << QByteArray("\xe1\xae") << u"\u00e1\u00ae"_s << Windows1252;
 }
 
 void tst_FileText::decode()
@@ -129,26 +131,26 @@ void tst_FileText::encode_data()
     QTest::addColumn<FileText::Encoding>("locale");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("Windows-1252") << u"Zo\u00eb \u20ac"_qs << Windows1252 << Utf8
+    QTest::newRow("Windows-1252") << u"Zo\u00eb \u20ac"_s << Windows1252 << Utf8
                                   << QByteArray("Zo\xeb \x80");
     QTest::newRow("a letter Windows-1252 lacks: UTF-8")
-        << u"Jos\u00e9 \u0141"_qs << Windows1252 << Utf8 << QByteArray("Jos\xc3\xa9 \xc5\x81");
+        << u"Jos\u00e9 \u0141"_s << Windows1252 << Utf8 << QByteArray("Jos\xc3\xa9 \xc5\x81");
     QTest::newRow("Windows-1252 bytes that would read as UTF-8: UTF-8")
-        << u"\u00c3\u00a9"_qs << Windows1252 << Utf8 << QByteArray("\xc3\x83\xc2\xa9");
-    QTest::newRow("8-bit") << u"\u20ac\u00e9"_qs << Latin9 << Latin9 << QByteArray("\xa4\xe9");
+        << u"\u00c3\u00a9"_s << Windows1252 << Utf8 << QByteArray("\xc3\x83\xc2\xa9");
+    QTest::newRow("8-bit") << u"\u20ac\u00e9"_s << Latin9 << Latin9 << QByteArray("\xa4\xe9");
     QTest::newRow("a letter the 8-bit set lacks: UTF-8")
-        << u"\u00e9\u0416"_qs << Latin9 << Latin9 << QByteArray("\xc3\xa9\xd0\x96");
+        << u"\u00e9\u0416"_s << Latin9 << Latin9 << QByteArray("\xc3\xa9\xd0\x96");
     QTest::newRow("Latin-1 in a Latin-1 locale")
-        << u"M\u00fcller"_qs << Latin1 << Latin1 << QByteArray("M\xfcller");
+        << u"M\u00fcller"_s << Latin1 << Latin1 << QByteArray("M\xfcller");
     QTest::newRow("a letter Latin-1 lacks in a Latin-1 locale: UTF-8")
-        << u"\u20acva"_qs << Latin1 << Latin1 << QByteArray("\xe2\x82\xacva");
+        << u"\u20acva"_s << Latin1 << Latin1 << QByteArray("\xe2\x82\xacva");
     QTest::newRow("Latin-1 bytes that would read as UTF-8: UTF-8")
-        << u"\u00c3\u00a9ric"_qs << Latin1 << Latin1 << QByteArray("\xc3\x83\xc2\xa9ric");
+        << u"\u00c3\u00a9ric"_s << Latin1 << Latin1 << QByteArray("\xc3\x83\xc2\xa9ric");
     // In a Latin-1 locale 0x80 reads as the control character U+0080, not as the euro sign.
     QTest::newRow("Windows-1252 bytes that read as other Latin-1 letters: UTF-8")
-        << u"\u20acva"_qs << Windows1252 << Latin1 << QByteArray("\xe2\x82\xacva");
+        << u"\u20acva"_s << Windows1252 << Latin1 << QByteArray("\xe2\x82\xacva");
     QTest::newRow("Windows-1252 that reads the same in a Latin-1 locale")
-        << u"Jos\u00e9"_qs << Windows1252 << Latin1 << QByteArray("Jos\xe9");
+        << u"Jos\u00e9"_s << Windows1252 << Latin1 << QByteArray("Jos\xe9");
 }
 
 void tst_FileText::encode()
@@ -184,9 +186,9 @@ void tst_FileText::localeOfAnEightBitSet()
     QVERIFY(set);
     QCOMPARE(locale.kind, Kind::EightBit);
     QCOMPARE(locale.codeset, QByteArray("ISO-8859-1"));
-    QCOMPARE(latin1.text, u"M\u00fcller"_qs);
+    QCOMPARE(latin1.text, u"M\u00fcller"_s);
     QVERIFY(latin1.encoding == locale);
-    QCOMPARE(utf8.text, u"\u20acva"_qs);
+    QCOMPARE(utf8.text, u"\u20acva"_s);
     QVERIFY(utf8.encoding == Utf8);
 }
 

@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 // "soundset.dat" as bytes and as a file, and where the game's own waves are found.
 class tst_SoundSetFile : public QObject
 {
@@ -138,13 +140,13 @@ void tst_SoundSetFile::eightBitFiles_data()
     const QByteArray file = readBytes(QStringLiteral(":/fixtures/eight-bit.dat"));
     if (file.isEmpty())
         qFatal("The fixture eight-bit.dat is missing");
-    const QString correct = u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs;
+    const QString correct = u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s;
     QTest::newRow("unchanged") << file << correct << QString() << file;
     QTest::newRow("a new path Windows-1252 holds")
-        << file << correct << u"/sons/d\u00e9j\u00e0 \u20ac.wav"_qs
+        << file << correct << u"/sons/d\u00e9j\u00e0 \u20ac.wav"_s
         << QByteArray(file).replace("bad.wav", "/sons/d\xc3\xa9j\xc3\xa0 \xe2\x82\xac.wav");
     QTest::newRow("a new path Windows-1252 lacks")
-        << file << correct << u"/sons/\u017bak.wav"_qs
+        << file << correct << u"/sons/\u017bak.wav"_s
         << QByteArray(file).replace("bad.wav", "/sons/\xc5\xbb"
                                                "ak.wav");
 }
@@ -184,16 +186,15 @@ void tst_SoundSetFile::eachLineKeepsItsEncoding_data()
         return QByteArray(file).replace("bad.wav", bad);
     };
     QTest::newRow("ISO-8859-1: an edited path Latin-1 holds in Latin-1")
-        << true << "txtBad" << u"/sons/d\u00e9j\u00e0 vu.wav"_qs
+        << true << "txtBad" << u"/sons/d\u00e9j\u00e0 vu.wav"_s
         << withBad("/sons/d\xe9j\xe0 vu.wav");
     QTest::newRow("ISO-8859-1: an edited path Latin-1 lacks in UTF-8")
-        << true << "txtBad" << u"/sons/\u20ac.wav"_qs << withBad("/sons/\xe2\x82\xac.wav");
+        << true << "txtBad" << u"/sons/\u20ac.wav"_s << withBad("/sons/\xe2\x82\xac.wav");
     // Its Latin-1 bytes, 0xC3 0xA9, would read back as UTF-8's for "\u00e9".
     QTest::newRow("ISO-8859-1: an edited path whose Latin-1 bytes are UTF-8 in UTF-8")
-        << true << "txtBad" << u"/sons/\u00c3\u00a9.wav"_qs
-        << withBad("/sons/\xc3\x83\xc2\xa9.wav");
+        << true << "txtBad" << u"/sons/\u00c3\u00a9.wav"_s << withBad("/sons/\xc3\x83\xc2\xa9.wav");
     QTest::newRow("C.UTF-8: an edited path in UTF-8")
-        << false << "txtBad" << u"/sons/d\u00e9j\u00e0.wav"_qs
+        << false << "txtBad" << u"/sons/d\u00e9j\u00e0.wav"_s
         << withBad("/sons/d\xc3\xa9j\xc3\xa0.wav");
 }
 
@@ -225,7 +226,7 @@ void tst_SoundSetFile::eachLineKeepsItsEncoding()
                                         chosen.name(), chosen.path());
     QVERIFY2(next.succeeded, next.errors.constData());
     const SoundSettings shown =
-        settingsOfLines({"On", u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs.toUtf8(), "wrong.wav",
+        settingsOfLines({"On", u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s.toUtf8(), "wrong.wav",
                          path.toUtf8(), "ok.wav", "100.wav"},
                         game);
     QStringList expected{latin1 ? "ISO-8859-1" : "UTF-8"};
