@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +29,7 @@ private slots:
     void decode();
     void encode_data();
     void encode();
+    void localeOfAnEightBitSet_data();
     void localeOfAnEightBitSet();
 };
 
@@ -164,32 +166,52 @@ void tst_FileText::encode()
     QCOMPARE(FileText::decode(written, locale).text, text);
 }
 
-// The locale's own answer: in a locale of an 8-bit character set, that set, which a line that is
-// not valid UTF-8 is read in.
+void tst_FileText::localeOfAnEightBitSet_data()
+{
+    // LC_CTYPE switched to UTF-8 after the locale was applied, as Qt later than 6.4 switches it.
+    QTest::addColumn<bool>("switched");
+    QTest::newRow("LC_CTYPE as the environment names it") << false;
+    QTest::newRow("LC_CTYPE switched to UTF-8") << true;
+}
+
+// The locale's own answer: where the environment names a locale of an 8-bit character set, that
+// set, which a line that is not valid UTF-8 is read in; also once the process's LC_CTYPE is
+// UTF-8, since the player's files are still written in the player's set.
 void tst_FileText::localeOfAnEightBitSet()
 {
+    QFETCH(bool, switched);
     const LocaleOfItsOwn built;
     QVERIFY2(built.built(), qPrintable(built.error()));
     const QByteArray previous = std::setlocale(LC_ALL, nullptr);
+    const QByteArray previousAll = qgetenv("LC_ALL");
     const QByteArray previousPath = qgetenv("LOCPATH");
     qputenv("LOCPATH", QFile::encodeName(built.path()));
-    const bool set = std::setlocale(LC_ALL, LocaleOfItsOwn::Name.toLatin1().constData()) != nullptr;
+    qputenv("LC_ALL", LocaleOfItsOwn::Name.toLatin1());
+    // As the application object applies the environment's locale.
+    const bool set = std::setlocale(LC_ALL, "") != nullptr;
+    const bool utf8 = switched && switchCharactersToUtf8();
     const FileText::Encoding locale = FileText::localeEncoding();
     const FileText::Decoded latin1 = FileText::decode("M\xfcller");
-    const FileText::Decoded utf8 = FileText::decode("\xe2\x82\xacva");
+    const FileText::Decoded unicode = FileText::decode("\xe2\x82\xacva");
+    const QByteArray written = FileText::encode(u"M\u00fcller", locale);
     std::setlocale(LC_ALL, previous.constData());
-    if (previousPath.isNull())
-        qunsetenv("LOCPATH");
-    else
-        qputenv("LOCPATH", previousPath);
+    for (const auto& [name, value] :
+         {std::pair{"LC_ALL", previousAll}, {"LOCPATH", previousPath}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
 
     QVERIFY(set);
+    QCOMPARE(utf8, switched);
     QCOMPARE(locale.kind, Kind::EightBit);
     QCOMPARE(locale.codeset, QByteArray("ISO-8859-1"));
     QCOMPARE(latin1.text, u"M\u00fcller"_s);
     QVERIFY(latin1.encoding == locale);
-    QCOMPARE(utf8.text, u"\u20acva"_s);
-    QVERIFY(utf8.encoding == Utf8);
+    QCOMPARE(unicode.text, u"\u20acva"_s);
+    QVERIFY(unicode.encoding == Utf8);
+    QCOMPARE(written, QByteArray("M\xfcller"));
 }
 
 QTEST_GUILESS_MAIN(tst_FileText)

@@ -338,6 +338,8 @@ static QByteArray withEntry(const char* fixture, int rank, const QByteArray& lin
 void tst_FameEntry::eachLineKeepsItsEncoding_data()
 {
     QTest::addColumn<bool>("latin1");
+    // LC_CTYPE switched to UTF-8 in the game, as Qt later than 6.4 switches it.
+    QTest::addColumn<bool>("switched");
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("written");
@@ -348,19 +350,26 @@ void tst_FameEntry::eachLineKeepsItsEncoding_data()
         return QStringList{u"Jos\u00e9"_s, name, u"M\u00fcller"_s} + QStringList(7, free);
     };
     QTest::newRow("ISO-8859-1: a name Latin-1 lacks in UTF-8, the others as they were")
-        << true << "latin-1.dat" << u"\u20acva"_s
+        << true << false << "latin-1.dat" << u"\u20acva"_s
         << withEntry("latin-1.dat", 2, "\"\xe2\x82\xacva\",\"Addition\",\"1000\"")
         << latin1(u"\u20acva"_s);
     QTest::newRow("ISO-8859-1: a name Latin-1 holds in Latin-1")
-        << true << "latin-1.dat" << u"Zo\u00eb"_s
+        << true << false << "latin-1.dat" << u"Zo\u00eb"_s
         << withEntry("latin-1.dat", 2, "\"Zo\xeb\",\"Addition\",\"1000\"") << latin1(u"Zo\u00eb"_s);
     // Its Latin-1 bytes, 0xC3 0xA9, would read back as UTF-8's for "\u00e9".
     QTest::newRow("ISO-8859-1: a name whose Latin-1 bytes are UTF-8 in UTF-8")
-        << true << "latin-1.dat" << u"\u00c3\u00a9ric"_s
+        << true << false << "latin-1.dat" << u"\u00c3\u00a9ric"_s
         << withEntry("latin-1.dat", 2, "\"\xc3\x83\xc2\xa9ric\",\"Addition\",\"1000\"")
         << latin1(u"\u00c3\u00a9ric"_s);
+    QTest::newRow("ISO-8859-1, LC_CTYPE switched to UTF-8: a name Latin-1 holds in Latin-1")
+        << true << true << "latin-1.dat" << u"Zo\u00eb"_s
+        << withEntry("latin-1.dat", 2, "\"Zo\xeb\",\"Addition\",\"1000\"") << latin1(u"Zo\u00eb"_s);
+    QTest::newRow("ISO-8859-1, LC_CTYPE switched to UTF-8: a name Latin-1 lacks in UTF-8")
+        << true << true << "latin-1.dat" << u"\u20acva"_s
+        << withEntry("latin-1.dat", 2, "\"\xe2\x82\xacva\",\"Addition\",\"1000\"")
+        << latin1(u"\u20acva"_s);
     QTest::newRow("C.UTF-8: the Latin-1 names as they were, a new name in UTF-8")
-        << false << "latin-1.dat" << u"Zo\u00eb"_s
+        << false << false << "latin-1.dat" << u"Zo\u00eb"_s
         << withEntry("latin-1.dat", 2, "\"Zo\xc3\xab\",\"Addition\",\"1000\"")
         << latin1(u"Zo\u00eb"_s);
 
@@ -371,20 +380,22 @@ void tst_FameEntry::eachLineKeepsItsEncoding_data()
                            "Ed",          "Fay", name,  "Gus", "Hal"};
     };
     QTest::newRow("C.UTF-8: Jos\u00e9 off the end, Zo\u00eb as she was")
-        << false << "mixed.dat"
+        << false << false << "mixed.dat"
         << "Ivy" << withEntry("mixed.dat", 8, "\"Ivy\",\"Addition\",\"1000\"") << mixed("Ivy");
     QTest::newRow("ISO-8859-1: Jos\u00e9 off the end, Zo\u00eb as she was")
-        << true << "mixed.dat" << u"\u20acva"_s
+        << true << false << "mixed.dat" << u"\u20acva"_s
         << withEntry("mixed.dat", 8, "\"\xe2\x82\xacva\",\"Addition\",\"1000\"")
         << mixed(u"\u20acva"_s);
 }
 
 // Two starts of the game in one locale, each a process of its own: the first enters a name into
 // a file whose lines are in different encodings, the second shows the names. Every line the game
-// did not change keeps its bytes, every name shows its letters, the new one as it was typed.
+// did not change keeps its bytes, every name shows its letters, the new one as it was typed; also
+// where Qt has switched the game's LC_CTYPE to UTF-8, the locale's encoding is the player's.
 void tst_FameEntry::eachLineKeepsItsEncoding()
 {
     QFETCH(bool, latin1);
+    QFETCH(bool, switched);
     QFETCH(QString, fixture);
     QFETCH(QString, name);
     QFETCH(QByteArray, written);
@@ -396,14 +407,17 @@ void tst_FameEntry::eachLineKeepsItsEncoding()
     QVERIFY(writeBytes(folder.filePath("fame.dat"),
                        readBytes(QStringLiteral(":/fixtures/") + fixture)));
 
+    const QStringList inFolder =
+        switched ? QStringList{folder.path(), "utf8-ctype"} : QStringList{folder.path()};
     const ProcessRun entered =
-        runInLocale(QStringLiteral(FAME_IN_LOCALE), {folder.path(), "enter", name, "1000"},
+        runInLocale(QStringLiteral(FAME_IN_LOCALE), inFolder + QStringList{"enter", name, "1000"},
                     chosen.name(), chosen.path());
     QVERIFY2(entered.succeeded, entered.errors.constData());
     QCOMPARE(linesOf(readBytes(folder.filePath("fame.dat"))), linesOf(written));
 
-    const ProcessRun next = runInLocale(QStringLiteral(FAME_IN_LOCALE), {folder.path(), "show"},
-                                        chosen.name(), chosen.path());
+    const ProcessRun next =
+        runInLocale(QStringLiteral(FAME_IN_LOCALE), inFolder + QStringList{"show"}, chosen.name(),
+                    chosen.path());
     QVERIFY2(next.succeeded, next.errors.constData());
     const QStringList lines = QString::fromUtf8(next.output).split(u'\n');
     QCOMPARE(lines.value(0), latin1 ? QStringLiteral("ISO-8859-1") : QStringLiteral("UTF-8"));
