@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iconv.h>
 #include <langinfo.h>
+#include <locale.h>
 #include <optional>
 
 namespace FileText {
@@ -103,9 +104,20 @@ Encoding eightBit(const QByteArray& codeset)
 
 Encoding localeEncoding()
 {
-    const QByteArray codeset = nl_langinfo(CODESET);
+    // The player's character set is that of the locale the environment names (LC_ALL, LC_CTYPE,
+    // LANG), not that of the process's LC_CTYPE: Qt later than 6.4 switches LC_CTYPE to a UTF-8
+    // locale when the environment's is not one. A locale the system lacks stands for "C", ASCII.
+    const locale_t environment = newlocale(LC_CTYPE_MASK, "", locale_t(nullptr));
+    if (environment == locale_t(nullptr))
+        return {};
+    const QByteArray codeset = nl_langinfo_l(CODESET, environment);
+    // MB_CUR_MAX answers for the thread's locale.
+    const locale_t previous = uselocale(environment);
+    const std::size_t longest = MB_CUR_MAX;
+    uselocale(previous);
+    freelocale(environment);
     const bool ascii = codeset == "ANSI_X3.4-1968" || codeset == "ASCII";
-    if (MB_CUR_MAX == 1 && !ascii && !codeset.isEmpty())
+    if (longest == 1 && !ascii && !codeset.isEmpty())
         return eightBit(codeset);
     return {};
 }

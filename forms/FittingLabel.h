@@ -9,6 +9,10 @@
 // size of the label's font that fits, while the label's font stays the one its layout gives it.
 class FittingLabel : public QLabel
 {
+    // Without it the class would have QLabel's meta-object, and findChild and qobject_cast would
+    // take any label for a fitting one.
+    Q_OBJECT
+
 public:
     explicit FittingLabel(QWidget* parent = nullptr);
 

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
 #include <optional>
 
 // A locale of an 8-bit character set that a test builds for itself, so that it can start a game
@@ -44,6 +47,26 @@ private:
     QTemporaryDir m_folder;
     QString m_error;
 };
+
+// Does to a process what the application object of Qt later than 6.4 does where the locale's
+// character set is not UTF-8: it switches LC_CTYPE alone to the UTF-8 variant of the locale, or
+// else to C.UTF-8, whatever character set the player's locale has. Called right after the
+// application object, on every Qt, so that a test sees the game as the newer Qt leaves it. True
+// when LC_CTYPE is UTF-8 then.
+inline bool switchCharactersToUtf8()
+{
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        QByteArray name = std::setlocale(LC_CTYPE, nullptr);
+        for (char end : {'.', '@'}) {
+            if (const qsizetype at = name.indexOf(end); at >= 0)
+                name.truncate(at);
+        }
+        if (!std::setlocale(LC_CTYPE, (name + ".UTF-8").constData()) &&
+            !std::setlocale(LC_CTYPE, "C.UTF-8"))
+            std::setlocale(LC_CTYPE, "C.utf8");
+    }
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
 
 // What a process run to its end left: whether it ended by itself with exit code 0, and its output.
 struct ProcessRun

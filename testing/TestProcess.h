@@ -13,13 +13,16 @@
 
 // Run in a child a test started, before anything else: the system kills the child when the
 // thread that started it ends, also when the test is killed for taking too long (no destructor
-// runs then); a child whose parent is gone already ends at once. Only calls that are safe
+// runs then). A child whose parent is gone already, before it asked for that signal, sends it to
+// itself, so that it ends exactly as it would have had the signal come. Only calls that are safe
 // between fork and exec.
 inline void dieWithParent(pid_t parent) noexcept
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent)
-        _exit(127);
+    if (getppid() != parent) {
+        ::kill(getpid(), SIGKILL);
+        _exit(127); // Not reached: SIGKILL cannot be caught, blocked or ignored.
+    }
 }
 
 // A process a test starts, which never outlives the test: it is killed when the object goes (a

@@ -5,7 +5,8 @@
 #include <optional>
 
 // The program's command line, read before the application opens a display: --help and
-// --version are answered on the terminal, and any other argument is refused.
+// --version are answered on the terminal, Qt's own options are left to the application object,
+// and any other argument is refused.
 namespace CommandLine {
 
 // The status to exit with when the command line has been answered here; none when the game is

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using Field = GameDisplay::Field;
 
 class tst_FameEntry : public QObject
@@ -77,7 +79,7 @@ void tst_FameEntry::loadFameLeavesTheFileAlone_data()
     QTest::newRow("no file") << false << QByteArray() << QStringList();
     QTest::newRow("empty file") << true << QByteArray() << QStringList();
     QTest::newRow("garbage") << true << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
-                             << QStringList{u"60/1=\u2030PNG|\u001a|"_qs + QString(3, QChar(0))};
+                             << QStringList{u"60/1=\u2030PNG|\u001a|"_s + QString(3, QChar(0))};
     QTest::newRow("damaged after two entries")
         << true
         << QByteArray("\"Ann\",\"Addition\",\"5\"\n\"Bob\",\"Division\",\"4\"\n\"Cy\",\"Div")
@@ -281,7 +283,7 @@ void tst_FameEntry::eightBitFile_data()
     const QByteArray rest = file.mid(jose.size() + renee.size());
     const QByteArray freeLine = FreeFameLine + "\r\n";
     QTest::newRow("a name Windows-1252 holds")
-        << u"Zo\u00eb"_qs
+        << u"Zo\u00eb"_s
         << fameFileEndedFree(jose +
                              R"("Zo)"
                              "\xc3\xab"
@@ -289,7 +291,7 @@ void tst_FameEntry::eightBitFile_data()
                              "\r\n" +
                              renee + rest.mid(freeLine.size()));
     QTest::newRow("a name Windows-1252 lacks")
-        << u"\u0141ukasz"_qs
+        << u"\u0141ukasz"_s
         << fameFileEndedFree(jose +
                              "\"\xc5\x81ukasz\",\"Addition\",\"1000\""
                              "\r\n" +
@@ -308,14 +310,14 @@ void tst_FameEntry::eightBitFile()
     game.ranOut(60, "+", " 80%", "1000", name);
     HallOfFame fame(game.drill);
     fame.loadFame();
-    QCOMPARE(game.state.fame[GameLength::Seconds60][0].name, u"Jos\u00e9"_qs);
+    QCOMPARE(game.state.fame[GameLength::Seconds60][0].name, u"Jos\u00e9"_s);
 
     fame.addToFame();
 
     QCOMPARE(linesOf(game.fameBytes()), linesOf(written));
     QCOMPARE(game.state.fame[GameLength::Seconds60][1].name, name);
     fame.loadFame();
-    QCOMPARE(game.state.fame[GameLength::Seconds60][2].name, u"Ren\u00e9e"_qs);
+    QCOMPARE(game.state.fame[GameLength::Seconds60][2].name, u"Ren\u00e9e"_s);
 }
 
 // The lines of a fixture with the 60-second table's line for rank given in the place of that rank,
@@ -335,6 +337,8 @@ static QByteArray withEntry(const char* fixture, int rank, const QByteArray& lin
 void tst_FameEntry::eachLineKeepsItsEncoding_data()
 {
     QTest::addColumn<bool>("latin1");
+    // LC_CTYPE switched to UTF-8 in the game, as Qt later than 6.4 switches it.
+    QTest::addColumn<bool>("switched");
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("written");
@@ -342,47 +346,55 @@ void tst_FameEntry::eachLineKeepsItsEncoding_data()
 
     const QString free = QStringLiteral("None");
     const auto latin1 = [&](const QString& name) {
-        return QStringList{u"Jos\u00e9"_qs, name, u"M\u00fcller"_qs} + QStringList(7, free);
+        return QStringList{u"Jos\u00e9"_s, name, u"M\u00fcller"_s} + QStringList(7, free);
     };
     QTest::newRow("ISO-8859-1: a name Latin-1 lacks in UTF-8, the others as they were")
-        << true << "latin-1.dat" << u"\u20acva"_qs
+        << true << false << "latin-1.dat" << u"\u20acva"_s
         << withEntry("latin-1.dat", 2, "\"\xe2\x82\xacva\",\"Addition\",\"1000\"")
-        << latin1(u"\u20acva"_qs);
+        << latin1(u"\u20acva"_s);
     QTest::newRow("ISO-8859-1: a name Latin-1 holds in Latin-1")
-        << true << "latin-1.dat" << u"Zo\u00eb"_qs
-        << withEntry("latin-1.dat", 2, "\"Zo\xeb\",\"Addition\",\"1000\"")
-        << latin1(u"Zo\u00eb"_qs);
+        << true << false << "latin-1.dat" << u"Zo\u00eb"_s
+        << withEntry("latin-1.dat", 2, "\"Zo\xeb\",\"Addition\",\"1000\"") << latin1(u"Zo\u00eb"_s);
     // Its Latin-1 bytes, 0xC3 0xA9, would read back as UTF-8's for "\u00e9".
     QTest::newRow("ISO-8859-1: a name whose Latin-1 bytes are UTF-8 in UTF-8")
-        << true << "latin-1.dat" << u"\u00c3\u00a9ric"_qs
+        << true << false << "latin-1.dat" << u"\u00c3\u00a9ric"_s
         << withEntry("latin-1.dat", 2, "\"\xc3\x83\xc2\xa9ric\",\"Addition\",\"1000\"")
-        << latin1(u"\u00c3\u00a9ric"_qs);
+        << latin1(u"\u00c3\u00a9ric"_s);
+    QTest::newRow("ISO-8859-1, LC_CTYPE switched to UTF-8: a name Latin-1 holds in Latin-1")
+        << true << true << "latin-1.dat" << u"Zo\u00eb"_s
+        << withEntry("latin-1.dat", 2, "\"Zo\xeb\",\"Addition\",\"1000\"") << latin1(u"Zo\u00eb"_s);
+    QTest::newRow("ISO-8859-1, LC_CTYPE switched to UTF-8: a name Latin-1 lacks in UTF-8")
+        << true << true << "latin-1.dat" << u"\u20acva"_s
+        << withEntry("latin-1.dat", 2, "\"\xe2\x82\xacva\",\"Addition\",\"1000\"")
+        << latin1(u"\u20acva"_s);
     QTest::newRow("C.UTF-8: the Latin-1 names as they were, a new name in UTF-8")
-        << false << "latin-1.dat" << u"Zo\u00eb"_qs
+        << false << false << "latin-1.dat" << u"Zo\u00eb"_s
         << withEntry("latin-1.dat", 2, "\"Zo\xc3\xab\",\"Addition\",\"1000\"")
-        << latin1(u"Zo\u00eb"_qs);
+        << latin1(u"Zo\u00eb"_s);
 
     // Zo\u00eb's line is UTF-8, Jos\u00e9's at rank 10 Windows-1252; the entry at rank 8 puts him
     // off the table.
     const auto mixed = [&](const QString& name) {
-        return QStringList{u"Zo\u00eb"_qs, "Ann", "Bob", "Cy",  "Di",
-                           "Ed",           "Fay", name,  "Gus", "Hal"};
+        return QStringList{u"Zo\u00eb"_s, "Ann", "Bob", "Cy",  "Di",
+                           "Ed",          "Fay", name,  "Gus", "Hal"};
     };
     QTest::newRow("C.UTF-8: Jos\u00e9 off the end, Zo\u00eb as she was")
-        << false << "mixed.dat"
+        << false << false << "mixed.dat"
         << "Ivy" << withEntry("mixed.dat", 8, "\"Ivy\",\"Addition\",\"1000\"") << mixed("Ivy");
     QTest::newRow("ISO-8859-1: Jos\u00e9 off the end, Zo\u00eb as she was")
-        << true << "mixed.dat" << u"\u20acva"_qs
+        << true << false << "mixed.dat" << u"\u20acva"_s
         << withEntry("mixed.dat", 8, "\"\xe2\x82\xacva\",\"Addition\",\"1000\"")
-        << mixed(u"\u20acva"_qs);
+        << mixed(u"\u20acva"_s);
 }
 
 // Two starts of the game in one locale, each a process of its own: the first enters a name into
 // a file whose lines are in different encodings, the second shows the names. Every line the game
-// did not change keeps its bytes, every name shows its letters, the new one as it was typed.
+// did not change keeps its bytes, every name shows its letters, the new one as it was typed; also
+// where Qt has switched the game's LC_CTYPE to UTF-8, the locale's encoding is the player's.
 void tst_FameEntry::eachLineKeepsItsEncoding()
 {
     QFETCH(bool, latin1);
+    QFETCH(bool, switched);
     QFETCH(QString, fixture);
     QFETCH(QString, name);
     QFETCH(QByteArray, written);
@@ -394,14 +406,17 @@ void tst_FameEntry::eachLineKeepsItsEncoding()
     QVERIFY(writeBytes(folder.filePath("fame.dat"),
                        readBytes(QStringLiteral(":/fixtures/") + fixture)));
 
+    const QStringList inFolder =
+        switched ? QStringList{folder.path(), "utf8-ctype"} : QStringList{folder.path()};
     const ProcessRun entered =
-        runInLocale(QStringLiteral(FAME_IN_LOCALE), {folder.path(), "enter", name, "1000"},
+        runInLocale(QStringLiteral(FAME_IN_LOCALE), inFolder + QStringList{"enter", name, "1000"},
                     chosen.name(), chosen.path());
     QVERIFY2(entered.succeeded, entered.errors.constData());
     QCOMPARE(linesOf(readBytes(folder.filePath("fame.dat"))), linesOf(written));
 
-    const ProcessRun next = runInLocale(QStringLiteral(FAME_IN_LOCALE), {folder.path(), "show"},
-                                        chosen.name(), chosen.path());
+    const ProcessRun next =
+        runInLocale(QStringLiteral(FAME_IN_LOCALE), inFolder + QStringList{"show"}, chosen.name(),
+                    chosen.path());
     QVERIFY2(next.succeeded, next.errors.constData());
     const QStringList lines = QString::fromUtf8(next.output).split(u'\n');
     QCOMPARE(lines.value(0), latin1 ? QStringLiteral("ISO-8859-1") : QStringLiteral("UTF-8"));

@@ -6,6 +6,8 @@
 #include <QStringEncoder>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(FameEntry)
 
 class tst_FameFile : public QObject
@@ -147,9 +149,9 @@ void tst_FameFile::preparedFiles_data()
     // read as Windows-1252, in which 0x89 is the per mille sign.
     const QChar nul(0);
     QTest::newRow("garbage") << fixture("garbage.dat")
-                             << QStringList{u"60/1=\u2030PNG|\u001a|"_qs + QString(3, nul),
-                                            u"60/2=IHDR"_qs + nul + nul + QChar(1) + nul +
-                                                u"[sound]|On|right.wav"_qs,
+                             << QStringList{u"60/1=\u2030PNG|\u001a|"_s + QString(3, nul),
+                                            u"60/2=IHDR"_s + nul + nul + QChar(1) + nul +
+                                                u"[sound]|On|right.wav"_s,
                                             "60/3=wrong.wav|x|1"};
     QTest::newRow("empty file") << QByteArray() << QStringList();
     QTest::newRow("blank lines")
@@ -212,19 +214,19 @@ void tst_FameFile::eachLineInItsOwnEncoding_data()
     const QByteArray mixed("\"Zo\xc3\xab\",\"Addition\",\"9\"\r\n\"Jos\xe9\",\"Addition\",\"8\"\r\n"
                            "\"M\xc3\",\"Addition\",\"7\"\r\n");
     QTest::newRow("UTF-8 locale") << utf8 << mixed
-                                  << QStringList{u"Zo\u00eb"_qs, u"Jos\u00e9"_qs, u"M\u00c3"_qs}
-                                  << u"\u20acva"_qs << QByteArray("\"\xe2\x82\xacva\"");
+                                  << QStringList{u"Zo\u00eb"_s, u"Jos\u00e9"_s, u"M\u00c3"_s}
+                                  << u"\u20acva"_s << QByteArray("\"\xe2\x82\xacva\"");
     QTest::newRow("Latin-1 locale")
-        << latin1 << mixed << QStringList{u"Zo\u00eb"_qs, u"Jos\u00e9"_qs, u"M\u00c3"_qs}
-        << u"\u20acva"_qs << QByteArray("\"\xe2\x82\xacva\"");
+        << latin1 << mixed << QStringList{u"Zo\u00eb"_s, u"Jos\u00e9"_s, u"M\u00c3"_s}
+        << u"\u20acva"_s << QByteArray("\"\xe2\x82\xacva\"");
     QTest::newRow("Latin-1 locale, a name Latin-1 holds")
-        << latin1 << mixed << QStringList{u"Zo\u00eb"_qs, u"Jos\u00e9"_qs, u"M\u00c3"_qs}
-        << u"M\u00fcller"_qs << QByteArray("\"M\xfcller\"");
+        << latin1 << mixed << QStringList{u"Zo\u00eb"_s, u"Jos\u00e9"_s, u"M\u00c3"_s}
+        << u"M\u00fcller"_s << QByteArray("\"M\xfcller\"");
     // 0xAE has no letter in ISO-8859-7: that line is Windows-1252.
     QTest::newRow("Greek locale")
         << FileText::eightBit("ISO-8859-7")
         << QByteArray("\"\xe1\xae\",\"Addition\",\"9\"\r\n\"\xe1\xe2\",\"Addition\",\"8\"\r\n")
-        << QStringList{u"\u00e1\u00ae"_qs, u"\u03b1\u03b2"_qs} << u"\u03b3"_qs
+        << QStringList{u"\u00e1\u00ae"_s, u"\u03b1\u03b2"_s} << u"\u03b3"_s
         << QByteArray("\"\xe3\"");
 }
 

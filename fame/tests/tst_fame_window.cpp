@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class tst_FameWindow : public QObject
 {
     Q_OBJECT
@@ -214,7 +216,7 @@ void tst_FameWindow::showsEveryEntryAsStored_data()
         << QStringList{"Di|multiplication|1,600", "Ed|Juggling|lots", "Flo|None|7"};
     QTest::newRow("names in an 8-bit code page")
         << readBytes(QStringLiteral(":/fixtures/eight-bit.dat"))
-        << QStringList{u"Jos\u00e9|Multiplication|1600"_qs, u"Ren\u00e9e|Addition|900"_qs};
+        << QStringList{u"Jos\u00e9|Multiplication|1600"_s, u"Ren\u00e9e|Addition|900"_s};
 }
 
 void tst_FameWindow::showsEveryEntryAsStored()

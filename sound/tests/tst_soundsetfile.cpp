@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 // "soundset.dat" as bytes and as a file, and where the game's own waves are found.
 class tst_SoundSetFile : public QObject
 {
@@ -138,13 +140,13 @@ void tst_SoundSetFile::eightBitFiles_data()
     const QByteArray file = readBytes(QStringLiteral(":/fixtures/eight-bit.dat"));
     if (file.isEmpty())
         qFatal("The fixture eight-bit.dat is missing");
-    const QString correct = u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs;
+    const QString correct = u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s;
     QTest::newRow("unchanged") << file << correct << QString() << file;
     QTest::newRow("a new path Windows-1252 holds")
-        << file << correct << u"/sons/d\u00e9j\u00e0 \u20ac.wav"_qs
+        << file << correct << u"/sons/d\u00e9j\u00e0 \u20ac.wav"_s
         << QByteArray(file).replace("bad.wav", "/sons/d\xc3\xa9j\xc3\xa0 \xe2\x82\xac.wav");
     QTest::newRow("a new path Windows-1252 lacks")
-        << file << correct << u"/sons/\u017bak.wav"_qs
+        << file << correct << u"/sons/\u017bak.wav"_s
         << QByteArray(file).replace("bad.wav", "/sons/\xc5\xbb"
                                                "ak.wav");
 }
@@ -171,6 +173,8 @@ void tst_SoundSetFile::eightBitFiles()
 void tst_SoundSetFile::eachLineKeepsItsEncoding_data()
 {
     QTest::addColumn<bool>("latin1");
+    // LC_CTYPE switched to UTF-8 in the game, as Qt later than 6.4 switches it.
+    QTest::addColumn<bool>("switched");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("written");
@@ -184,26 +188,30 @@ void tst_SoundSetFile::eachLineKeepsItsEncoding_data()
         return QByteArray(file).replace("bad.wav", bad);
     };
     QTest::newRow("ISO-8859-1: an edited path Latin-1 holds in Latin-1")
-        << true << "txtBad" << u"/sons/d\u00e9j\u00e0 vu.wav"_qs
+        << true << false << "txtBad" << u"/sons/d\u00e9j\u00e0 vu.wav"_s
         << withBad("/sons/d\xe9j\xe0 vu.wav");
     QTest::newRow("ISO-8859-1: an edited path Latin-1 lacks in UTF-8")
-        << true << "txtBad" << u"/sons/\u20ac.wav"_qs << withBad("/sons/\xe2\x82\xac.wav");
+        << true << false << "txtBad" << u"/sons/\u20ac.wav"_s << withBad("/sons/\xe2\x82\xac.wav");
     // Its Latin-1 bytes, 0xC3 0xA9, would read back as UTF-8's for "\u00e9".
     QTest::newRow("ISO-8859-1: an edited path whose Latin-1 bytes are UTF-8 in UTF-8")
-        << true << "txtBad" << u"/sons/\u00c3\u00a9.wav"_qs
+        << true << false << "txtBad" << u"/sons/\u00c3\u00a9.wav"_s
         << withBad("/sons/\xc3\x83\xc2\xa9.wav");
+    QTest::newRow("ISO-8859-1, LC_CTYPE switched to UTF-8: an edited path Latin-1 holds in Latin-1")
+        << true << true << "txtBad" << u"/sons/d\u00e9j\u00e0 vu.wav"_s
+        << withBad("/sons/d\xe9j\xe0 vu.wav");
     QTest::newRow("C.UTF-8: an edited path in UTF-8")
-        << false << "txtBad" << u"/sons/d\u00e9j\u00e0.wav"_qs
+        << false << false << "txtBad" << u"/sons/d\u00e9j\u00e0.wav"_s
         << withBad("/sons/d\xc3\xa9j\xc3\xa0.wav");
 }
 
 // Two starts of the game in one locale, each a process of its own: the first edits a path in the
 // sound settings window and presses Done, the second reads the file. The path kept keeps its
-// bytes; the edited one is written in the locale's encoding when that holds it, else in UTF-8;
-// and both read back with their letters.
+// bytes; the edited one is written in the locale's encoding when that holds it, else in UTF-8,
+// also where Qt has switched the game's LC_CTYPE to UTF-8; and both read back with their letters.
 void tst_SoundSetFile::eachLineKeepsItsEncoding()
 {
     QFETCH(bool, latin1);
+    QFETCH(bool, switched);
     QFETCH(QString, box);
     QFETCH(QString, path);
     QFETCH(QByteArray, written);
@@ -214,18 +222,21 @@ void tst_SoundSetFile::eachLineKeepsItsEncoding()
     const QString file = folder.filePath(SoundSetFile::FileName);
     QVERIFY(writeBytes(file, readBytes(QStringLiteral(":/fixtures/eight-bit.dat"))));
 
+    const QStringList inFolder =
+        switched ? QStringList{folder.path(), "utf8-ctype"} : QStringList{folder.path()};
     const ProcessRun edited =
-        runInLocale(QStringLiteral(SOUNDSET_IN_LOCALE), {folder.path(), "edit", box, path},
+        runInLocale(QStringLiteral(SOUNDSET_IN_LOCALE), inFolder + QStringList{"edit", box, path},
                     chosen.name(), chosen.path());
     QVERIFY2(edited.succeeded, edited.errors.constData());
     const SoundSettings game = GameSounds::defaults(GameSounds::folder());
     QCOMPARE(linesOf(readBytes(file)), linesOf(wholeFile(written, game)));
 
-    const ProcessRun next = runInLocale(QStringLiteral(SOUNDSET_IN_LOCALE), {folder.path(), "show"},
-                                        chosen.name(), chosen.path());
+    const ProcessRun next =
+        runInLocale(QStringLiteral(SOUNDSET_IN_LOCALE), inFolder + QStringList{"show"},
+                    chosen.name(), chosen.path());
     QVERIFY2(next.succeeded, next.errors.constData());
     const SoundSettings shown =
-        settingsOfLines({"On", u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs.toUtf8(), "wrong.wav",
+        settingsOfLines({"On", u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s.toUtf8(), "wrong.wav",
                          path.toUtf8(), "ok.wav", "100.wav"},
                         game);
     QStringList expected{latin1 ? "ISO-8859-1" : "UTF-8"};

@@ -28,6 +28,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 // The sound settings window offscreen, in a folder of the test's own, with the rules of the game
 // on a scripted platform to show which sounds play.
 class tst_SoundSettingsWindow : public QObject
@@ -309,10 +311,10 @@ void tst_SoundSettingsWindow::doneKeepsTheBytesOfAnEightBitFile()
     QVERIFY(!file.isEmpty());
     QVERIFY(writeBytes(SoundSetFile::FileName, file));
     open();
-    QCOMPARE(text("txtCorrect"), u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
+    QCOMPARE(text("txtCorrect"), u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s);
     click("cmdDone");
     QCOMPARE(linesOf(fileNow()), linesOf(wholeFile(file, gameDefaults())));
-    QCOMPARE(m_state.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_qs);
+    QCOMPARE(m_state.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s);
 }
 
 void tst_SoundSettingsWindow::leavingWithoutDoneDropsTheEdits_data()

@@ -27,6 +27,8 @@
 #include <optional>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 // The wave player against SDL's disk audio driver, which writes what the device plays to a file
 // of the test's own.
 class tst_WavePlayer : public QObject
@@ -560,7 +562,7 @@ void tst_WavePlayer::aPathReadInWindows1252FindsItsWave()
     QFile fixture(QStringLiteral(":/fixtures/relative-eight-bit.dat"));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     const QString path = SoundSetFile::parse(fixture.readAll(), {}).correctSound;
-    QCOMPARE(path, u"sons/\u00e9t\u00e9.wav"_qs);
+    QCOMPARE(path, u"sons/\u00e9t\u00e9.wav"_s);
 
     QVERIFY(QDir::setCurrent(m_folder->path()));
     QVERIFY(QDir().mkdir(QStringLiteral("sons")));

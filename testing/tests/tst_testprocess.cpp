@@ -21,6 +21,7 @@ private slots:
     void initTestCase();
     void childEndsWithKilledTest_data();
     void childEndsWithKilledTest();
+    void childOfAGoneParentEndsByTheSignal();
 };
 
 void tst_TestProcess::initTestCase()
@@ -62,6 +63,25 @@ void tst_TestProcess::childEndsWithKilledTest()
     }
     QCOMPARE(ended, sleep);
     QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGKILL);
+}
+
+// A child that finds its parent gone when it asks for the death signal, as a copy does whose test
+// is killed before the copy first runs, ends by that signal all the same, not by an exit status.
+void tst_TestProcess::childOfAGoneParentEndsByTheSignal()
+{
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Named as the parent: a process that cannot be this one's, its own number.
+        dieWithParent(getpid());
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    QVERIFY2(WIFSIGNALED(status),
+             qPrintable(QStringLiteral("exit status %1").arg(WEXITSTATUS(status))));
     QCOMPARE(WTERMSIG(status), SIGKILL);
 }
 

@@ -27,6 +27,8 @@ private slots:
     void everyTextIsShownWhole_data();
     void everyTextIsShownWhole();
     void longHallOfFameEntriesStayInTheirRows();
+    void captionsAreNotFittingLabels_data();
+    void captionsAreNotFittingLabels();
 };
 
 namespace {
@@ -217,6 +219,24 @@ void tst_Fit::longHallOfFameEntriesStayInTheirRows()
         QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), text);
     }
     QVERIFY(QDir::setCurrent(before));
+}
+
+void tst_Fit::captionsAreNotFittingLabels_data()
+{
+    QTest::addColumn<QString>("caption");
+    for (const char* caption :
+         {"lblCorrect", "lblWrong", "lblTotal", "lblPercent", "lblScore", "lblCurSet"})
+        QTest::newRow(caption) << QString::fromLatin1(caption);
+}
+
+// The captions keep their one size: looked up as fitting labels, as the test above looks up the
+// game's texts, they are not found, although they are labels.
+void tst_Fit::captionsAreNotFittingLabels()
+{
+    QFETCH(QString, caption);
+    WindowFixture game;
+    QVERIFY(game.window.findChild<QLabel*>(caption));
+    QCOMPARE(game.window.findChild<FittingLabel*>(caption), nullptr);
 }
 
 QTEST_MAIN(tst_Fit)
