@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace DataFile {
 
@@ -26,16 +27,15 @@ namespace {
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 // No person names a file so, and it says which program left it behind.
 constexpr char TemporaryMark[] = ".zorbel2-save-";
+constexpr char LockTextMark[] = ".zorbel2-lock-";
 constexpr qsizetype TemporaryLetters = 6;
 constexpr char LockMark[] = ".zorbel2-lock";
 constexpr char BreakMark[] = ".break";
 constexpr char LockFileHeading[] = "zorbel2 lock";
-// A save holds its lock for milliseconds: a lock file this old whose holder cannot be asked (on
-// another computer, or cut off before it said who holds it) was left by a game that ended.
-constexpr time_t StaleAge = 5;
-// A holder on this computer is asked whether it still runs; after this long its number may have
-// gone to another process.
-constexpr time_t StaleAgeOfARunningHolder = 60;
+// A save holds its lock for milliseconds: a lock file that stands this long as it is, whose holder
+// cannot be asked (on another computer, or cut off before it said who holds it), was left by a
+// game that ended.
+constexpr double StaleAge = 5;
 
 QString systemError(int error)
 {
@@ -116,6 +116,55 @@ QByteArray fileOf(const QString& path)
     return file;
 }
 
+enum class FileSystem
+{
+    // On a disk of this computer: what a process did is done when it ends.
+    Local,
+    // Reached through the network, with locks that the server keeps for every computer; what a
+    // killed process asked of the server may still be under way a moment after it ended.
+    Network,
+    // As Network, but its flock excludes only the processes of one computer.
+    LocksOfOneComputer,
+    // A file system in user space (sshfs, say): its flock excludes only the processes of one
+    // mount, and it may keep a file's old size for many seconds after another computer replaced
+    // the file, ending reads there, unless they go past the cache.
+    UserSpace,
+};
+
+FileSystem fileSystemOf(const QByteArray& folder)
+{
+    struct statfs system
+    {};
+    if (statfs(folder.constData(), &system) != 0)
+        return FileSystem::LocksOfOneComputer;
+    switch (static_cast<unsigned long>(system.f_type)) {
+    case FUSE_SUPER_MAGIC:
+        return FileSystem::UserSpace;
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case CODA_SUPER_MAGIC:
+        return FileSystem::LocksOfOneComputer;
+    case NFS_SUPER_MAGIC:
+    case AFS_SUPER_MAGIC:
+        return FileSystem::Network;
+    default:
+        return FileSystem::Local;
+    }
+}
+
+// Opens path, past the file system's cache where that may hold what another computer replaced.
+int openFresh(const QByteArray& path, int how)
+{
+    if (fileSystemOf(split(path).folderToOpen()) == FileSystem::UserSpace) {
+        const int file = open(path.constData(), how | O_DIRECT | O_CLOEXEC);
+        if (file >= 0 || errno != EINVAL)
+            return file;
+    }
+    return open(path.constData(), how | O_CLOEXEC);
+}
+
 // The whole of an open regular file, with no byte order mark.
 Contents contentsOf(int file)
 {
@@ -182,7 +231,7 @@ int openRegular(const QByteArray& path, int how, Contents& contents)
         contents.error = notARegularFile(status);
         return -1;
     }
-    const int file = open(path.constData(), how | O_NONBLOCK | O_CLOEXEC);
+    const int file = openFresh(path, how | O_NONBLOCK);
     if (file < 0) {
         contents.exists = errno != ENOENT && errno != ENOTDIR;
         if (contents.exists)
@@ -205,24 +254,15 @@ bool noNewFile(int error)
            error == EDQUOT;
 }
 
-// The file systems whose flock excludes only the processes of one computer, or of one mount.
-bool locksStayOnThisComputer(const QByteArray& folder)
+// Why a file could not be made in folder, as the system said it: SFTP servers answer a name that
+// exists with a plain failure, which the client passes on as EPERM, so a refusal in a folder
+// where this user may make files means that the name exists.
+int madeError(int error, const QByteArray& folder)
 {
-    struct statfs system
-    {};
-    if (statfs(folder.constData(), &system) != 0)
-        return true;
-    switch (static_cast<unsigned long>(system.f_type)) {
-    case FUSE_SUPER_MAGIC:
-    case SMB_SUPER_MAGIC:
-    case CIFS_SUPER_MAGIC:
-    case SMB2_SUPER_MAGIC:
-    case V9FS_MAGIC:
-    case CODA_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
+    if ((error == EPERM || error == EACCES) &&
+        faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0)
+        return EEXIST;
+    return error;
 }
 
 QByteArray thisComputer()
@@ -231,81 +271,100 @@ QByteArray thisComputer()
     return boot.open(QIODevice::ReadOnly) ? boot.readAll().trimmed() : QByteArray();
 }
 
+// When the process started, in the system's ticks since the computer started; empty when there is
+// no such process. With its number it names one process of the computer, whatever came after it.
+QByteArray startOf(pid_t process)
+{
+    QFile status(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = status.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 19 ? fields[19] : QByteArray();
+}
+
 // What a lock file says: who holds it, on which computer since its last start.
 QByteArray lockFileText()
 {
     char host[256] = {};
     gethostname(host, sizeof host - 1);
-    return QByteArray(LockFileHeading) + '\n' + QByteArray::number(getpid()) + '\n' +
-           thisComputer() + '\n' + host + '\n';
+    return QByteArray(LockFileHeading) + '\n' + QByteArray::number(getpid()) + ' ' +
+           startOf(getpid()) + '\n' + thisComputer() + '\n' + host + '\n';
 }
 
-enum class Holder
+struct LockFile
 {
-    None,
-    Running,
-    Gone,
-    // Something that is not a lock file stands at its name: it is left alone.
-    InTheWay,
+    enum
+    {
+        Missing,
+        Found,
+        // Something that is not a lock file stands at its name: it is left alone.
+        InTheWay,
+    } state = Missing;
+    QByteArray text;
+    // Whether a process of this computer (where the file system's locks reach others, of any)
+    // holds its flock.
+    bool flocked = false;
 };
 
-// Whether a game still holds the lock file at name; seen gets what stands there. A holder on this
-// computer is asked whether it still runs; otherwise the flock that every holder keeps on its lock
-// file tells, where the file system's locks reach every computer, and else the lock file's age.
-Holder holderOf(const QByteArray& name, struct stat& seen)
+LockFile lockFileAt(const QByteArray& name)
 {
-    const int file = open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int file = openFresh(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (file < 0)
-        return errno == ENOENT ? Holder::None : Holder::InTheWay;
-    QByteArray text(256, Qt::Uninitialized);
-    const bool regular = fstat(file, &seen) == 0 && S_ISREG(seen.st_mode);
+        return {errno == ENOENT ? LockFile::Missing : LockFile::InTheWay, {}, false};
+    struct stat status
+    {};
+    QByteArray text(4096, Qt::Uninitialized);
+    const bool regular = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
     const ssize_t size = regular ? pread(file, text.data(), std::size_t(text.size()), 0) : -1;
-    const bool locked = regular && flock(file, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const bool flocked = regular && flock(file, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     close(file);
     if (!regular)
-        return Holder::InTheWay;
+        return {LockFile::InTheWay, {}, false};
     text.truncate(qMax<ssize_t>(size, 0));
-    const QList<QByteArray> lines = text.split('\n');
-    const time_t age = time(nullptr) - seen.st_mtime;
-    const QByteArray computer = thisComputer();
-    bool number = false;
-    const pid_t holder = lines.size() > 2 ? pid_t(lines[1].toInt(&number)) : 0;
-    if (lines[0] == LockFileHeading && number && holder > 0 && !computer.isEmpty() &&
-        lines[2] == computer) {
-        const bool running = kill(holder, 0) == 0 || errno == EPERM;
-        return running && age < StaleAgeOfARunningHolder ? Holder::Running : Holder::Gone;
-    }
-    if (locked)
-        return Holder::Running;
-    // A holder takes its flock a moment after it made the lock file.
-    constexpr time_t FlockTaken = 2;
-    if (age > StaleAge ||
-        (age >= FlockTaken && !locksStayOnThisComputer(split(name).folderToOpen())))
-        return Holder::Gone;
-    return Holder::Running;
+    return {LockFile::Found, text, flocked};
 }
 
-// Removes the lock file at name that holderOf found left behind, as seen. Only a game that holds
-// the breaker beside it removes a lock file not its own, so two games that found it left behind
-// cannot remove it and the one that a third has made meanwhile. 0 when it was removed, else why
-// not: EEXIST while another game breaks it.
-int breakLock(const QByteArray& name, const struct stat& seen)
+// Whether the game that made the lock file still holds it. A holder on this computer is asked
+// whether it still runs; otherwise the flock that every holder keeps on its lock file tells,
+// where the file system's locks reach every computer, and else how long the lock file has stood
+// as it is (watched seconds, as this game saw it), since what a file server says of a file's age
+// may be many seconds old.
+bool stillHeld(const LockFile& found, FileSystem system, double watched)
+{
+    // What a killed holder asked of a file server may still be under way a moment after it
+    // ended, and a holder takes its flock a moment after it made the lock file.
+    constexpr double Settled = 1;
+    const QList<QByteArray> lines = found.text.split('\n');
+    const QList<QByteArray> holder = lines.value(1).split(' ');
+    const QByteArray computer = thisComputer();
+    bool number = false;
+    const pid_t process = pid_t(holder[0].toInt(&number));
+    if (lines[0] == LockFileHeading && number && process > 0 && holder.size() == 2 &&
+        !computer.isEmpty() && lines.value(2) == computer) {
+        if (startOf(process) == holder[1])
+            return true;
+        return system != FileSystem::Local && watched < Settled;
+    }
+    if (found.flocked)
+        return true;
+    const bool flockTells = system == FileSystem::Local || system == FileSystem::Network;
+    return !(watched >= StaleAge || (flockTells && watched >= Settled));
+}
+
+// Removes the lock file at name that stillHeld found left behind, with the text it had. Only a
+// game that holds the breaker beside it removes a lock file not its own, so two games that found
+// it left behind cannot remove it and the one that a third has made meanwhile. 0 when it was
+// removed, else why not: EEXIST while another game breaks it.
+int breakLock(const QByteArray& name, const QByteArray& text)
 {
     const QByteArray breaker = name + BreakMark;
     const int held =
         open(breaker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (held < 0) {
-        const int why = errno;
-        struct stat status
-        {};
-        if (why == EEXIST && lstat(breaker.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
-            time(nullptr) - status.st_mtime > StaleAge)
-            unlink(breaker.constData());
-        return why;
-    }
-    struct stat now
-    {};
-    if (holderOf(name, now) == Holder::Gone && sameFile(now, seen))
+    if (held < 0)
+        return errno;
+    const LockFile now = lockFileAt(name);
+    if (now.state == LockFile::Found && now.text == text)
         unlink(name.constData());
     close(held);
     unlink(breaker.constData());
@@ -343,7 +402,7 @@ void removeLeftovers(const PathParts& parts)
     closedir(listing);
 }
 
-int createTemporary(const PathParts& parts, mode_t mode, QByteArray& temporary)
+int createTemporary(const PathParts& parts, const char* mark, mode_t mode, QByteArray& temporary)
 {
     static constexpr char Letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -351,7 +410,7 @@ int createTemporary(const PathParts& parts, mode_t mode, QByteArray& temporary)
         QByteArray suffix(TemporaryLetters, Qt::Uninitialized);
         for (char& c : suffix)
             c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
-        temporary = parts.beside(TemporaryMark + suffix);
+        temporary = parts.beside(mark + suffix);
         const int file = open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (file >= 0 || errno != EEXIST)
             return file;
@@ -422,11 +481,12 @@ bool rewriteInPlace(const PathParts& parts, const QByteArray& path, const QByteA
                   .arg(parts.shownFolder())
                   .arg(page);
     }
-    if (done && bytes.size() > status.st_size) {
-        const int room = posix_fallocate(file, 0, off_t(bytes.size()));
-        done = room == 0 || room == EOPNOTSUPP || room == EINVAL;
-        if (!done)
-            why = systemError(room);
+    // The room is claimed beyond the file's end, which stays where it is until the write.
+    if (done && bytes.size() > status.st_size &&
+        fallocate(file, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP &&
+        errno != EINVAL) {
+        done = false;
+        why = systemError(errno);
     }
     if (done) {
         done =
@@ -445,11 +505,15 @@ bool rewriteInPlace(const PathParts& parts, const QByteArray& path, const QByteA
 
 bool isTemporaryFileOf(const QByteArray& name, const QByteArray& base)
 {
-    const QByteArray start = '.' + base + TemporaryMark;
-    return name.size() == start.size() + TemporaryLetters && name.startsWith(start) &&
-           std::all_of(name.begin() + start.size(), name.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-           });
+    for (const char* mark : {TemporaryMark, LockTextMark}) {
+        const QByteArray start = '.' + base + mark;
+        if (name.size() == start.size() + TemporaryLetters && name.startsWith(start) &&
+            std::all_of(name.begin() + start.size(), name.end(), [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+            }))
+            return true;
+    }
+    return false;
 }
 
 Contents read(const QString& path, const Waiting& waiting)
@@ -484,59 +548,115 @@ Lock::~Lock()
         close(m_locked);
     if (m_lockFileHeld < 0)
         return;
-    struct stat named
-    {};
-    struct stat own
-    {};
-    if (lstat(m_lockFile.constData(), &named) == 0 && fstat(m_lockFileHeld, &own) == 0 &&
-        sameFile(named, own))
+    const LockFile standing = lockFileAt(m_lockFile);
+    if (standing.state == LockFile::Found && standing.text == m_lockFileText)
         unlink(m_lockFile.constData());
     close(m_lockFileHeld);
+}
+
+double Lock::Watch::seconds(const QByteArray& now)
+{
+    if (now != seen || !since.isValid()) {
+        seen = now;
+        since.start();
+    }
+    return double(since.elapsed()) / 1000.0;
 }
 
 // One try at the lock: true when it is held, or cannot be had (error says why); false while
 // another game holds it.
 bool Lock::attempt()
 {
-    while (!m_lockFileMade) {
-        m_lockFileHeld = open(m_lockFile.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (m_lockFileHeld >= 0) {
-            // Games on this computer and, where its locks reach them, on others know by the flock
-            // that the lock file is held; on a full disk it stays empty, and is known by that.
-            flock(m_lockFileHeld, LOCK_EX | LOCK_NB);
-            [[maybe_unused]] const bool said = writeAll(m_lockFileHeld, lockFileText());
-            m_lockFileMade = true;
-            break;
+    const QByteArray folder = split(m_lockFile).folderToOpen();
+    for (int tries = 1; !m_lockFileMade; ++tries) {
+        const int made = makeLockFile();
+        if (made == 0) {
+            // A game that took the lock file for left behind in the moment before it was written
+            // has removed it: then it is not this game's.
+            const LockFile standing = lockFileAt(m_lockFile);
+            if (standing.state == LockFile::Found && standing.text == m_lockFileText) {
+                m_lockFileMade = true;
+                break;
+            }
+            close(m_lockFileHeld);
+            m_lockFileHeld = -1;
+            return false;
         }
-        const int made = errno;
         if (made != EEXIST && !noNewFile(made)) {
             m_error = systemError(made);
             return true;
         }
-        struct stat seen
-        {};
-        const Holder holder = holderOf(m_lockFile, seen);
-        if (holder == Holder::InTheWay) {
+        const LockFile found = lockFileAt(m_lockFile);
+        if (found.state == LockFile::InTheWay) {
             m_error = QStringLiteral("%1 stands where the game keeps the file's lock")
                           .arg(QFile::decodeName(m_lockFile));
             return true;
         }
-        if (holder == Holder::Running)
+        if (found.state == LockFile::Found &&
+            stillHeld(found, fileSystemOf(folder), m_lockFileWatch.seconds(found.text)))
             return false;
         // Where no new file can be made, only the file itself can be locked, and a lock file
         // that no game holds any more keeps no one out.
         if (noNewFile(made))
             break;
-        if (holder == Holder::Gone) {
-            const int broken = breakLock(m_lockFile, seen);
+        if (found.state == LockFile::Found) {
+            const int broken = madeError(breakLock(m_lockFile, found.text), folder);
             if (noNewFile(broken))
                 break;
+            // The breaker of a game that was killed while it broke a lock goes the same way.
+            if (broken == EEXIST && m_breakerWatch.seconds(m_lockFile) >= StaleAge)
+                unlink((m_lockFile + BreakMark).constData());
             if (broken != 0)
-                return false; // Another game is breaking it.
+                return false;
         }
+        // It went, or another game made it, meanwhile: the next try tells.
+        if (tries == 3)
+            return false;
     }
     return lockTheFile();
+}
+
+// Makes the lock file, with its text, in one step where the file system has links: the text is
+// written into a file of its own, which is then linked to the lock file's name, so that no game
+// ever finds the lock file without its text. 0 when it was made, else why not: EEXIST when one
+// stands there.
+int Lock::makeLockFile()
+{
+    const PathParts parts = split(m_file);
+    const QByteArray folder = parts.folderToOpen();
+    m_lockFileText = lockFileText();
+    QByteArray written;
+    const int file = createTemporary(parts, LockTextMark, 0644, written);
+    if (file >= 0) {
+        const bool ready = writeAll(file, m_lockFileText) && fsync(file) == 0;
+        const int linked = ready && link(written.constData(), m_lockFile.constData()) == 0
+                               ? 0
+                               : (ready ? errno : ENOSPC);
+        unlink(written.constData());
+        if (linked == 0) {
+            m_lockFileHeld = file;
+            flock(m_lockFileHeld, LOCK_EX | LOCK_NB);
+            return 0;
+        }
+        close(file);
+        if (linked == EEXIST || lockFileAt(m_lockFile).state != LockFile::Missing)
+            return EEXIST;
+        if (linked == ENOSPC || linked == EDQUOT)
+            return linked;
+        // No links here: the lock file is made, then written.
+    } else if (const int why = madeError(errno, folder); noNewFile(why)) {
+        return why;
+    }
+    m_lockFileHeld =
+        open(m_lockFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (m_lockFileHeld < 0)
+        return madeError(errno, folder);
+    // Games on this computer and, where its locks reach them, on others know by the flock that
+    // the lock file is held; on a full disk it stays empty.
+    flock(m_lockFileHeld, LOCK_EX | LOCK_NB);
+    if (!writeAll(m_lockFileHeld, m_lockFileText))
+        m_lockFileText.clear();
+    return 0;
 }
 
 bool Lock::lockTheFile()
@@ -574,7 +694,8 @@ bool Lock::lockTheFile()
         close(m_locked);
         m_locked = -1;
     }
-    if (!m_lockFileMade && locksStayOnThisComputer(split(m_file).folderToOpen()))
+    if (!m_lockFileMade &&
+        fileSystemOf(split(m_file).folderToOpen()) == FileSystem::LocksOfOneComputer)
         m_unprotected = split(m_file).shownFolder();
     return true;
 }
@@ -588,7 +709,7 @@ Contents Lock::read() const
     return contentsOf(m_locked);
 }
 
-bool Lock::save(const QByteArray& bytes, QString* error) const
+bool Lock::save(const QByteArray& bytes, QString* error)
 {
     QString why = m_error;
     const auto failed = [&] {
@@ -622,9 +743,26 @@ bool Lock::save(const QByteArray& bytes, QString* error) const
     const PathParts parts = split(m_file);
     removeLeftovers(parts);
     QByteArray temporary;
-    const int file = createTemporary(parts, exists ? status.st_mode & 07777 : 0666, temporary);
-    if (file >= 0 && replace(parts, m_file, saved, exists ? &status : nullptr, file, temporary))
-        return true;
+    const int file =
+        createTemporary(parts, TemporaryMark, exists ? status.st_mode & 07777 : 0666, temporary);
+    if (file >= 0) {
+        // The old file is let go first: a user-space file system that sees a file it has open
+        // replaced moves it aside, which leaves a moment without a file. Games that come later
+        // wait for the lock file.
+        const int locked = std::exchange(m_locked, -1);
+        if (locked >= 0)
+            close(locked);
+        if (replace(parts, m_file, saved, exists ? &status : nullptr, file, temporary))
+            return true;
+        const int failure = errno;
+        Contents reopened;
+        m_locked = openRegular(m_file, O_RDONLY, reopened);
+        if (m_locked >= 0 && flock(m_locked, LOCK_EX | LOCK_NB) != 0) {
+            close(m_locked);
+            m_locked = -1;
+        }
+        errno = failure;
+    }
     const int failure = errno;
     why = systemError(failure);
     // No new file could be made or filled: the file's own room may still hold the new bytes.
@@ -636,7 +774,7 @@ bool Lock::save(const QByteArray& bytes, QString* error) const
 
 bool save(const QString& path, const QByteArray& bytes, QString* error, const Waiting& waiting)
 {
-    const Lock lock(path, waiting);
+    Lock lock(path, waiting);
     if (!lock.held() && error)
         *error = lock.error();
     return lock.held() && lock.save(bytes, error);

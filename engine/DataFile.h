@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <chrono>
@@ -69,16 +70,28 @@ public:
     // Replaces the file with bytes, so that it holds either all of its old bytes or all of the new
     // ones whatever happens meanwhile (a full disk, a crash, a kill); false, with the reason in
     // error, when it could not. Anything but a regular file this user may write is left as it is.
-    bool save(const QByteArray& bytes, QString* error = nullptr) const;
+    bool save(const QByteArray& bytes, QString* error = nullptr);
 
 private:
     bool attempt();
+    int makeLockFile();
     bool lockTheFile();
+    // How long this lock has seen something stand as it is.
+    struct Watch
+    {
+        QByteArray seen;
+        QElapsedTimer since;
+        // Seconds since it first saw now, on end.
+        double seconds(const QByteArray& now);
+    };
 
     QByteArray m_file;     // the file the path leads to
     QByteArray m_lockFile; // beside it
     bool m_lockFileMade = false;
     int m_lockFileHeld = -1;
+    QByteArray m_lockFileText;
+    Watch m_lockFileWatch;
+    Watch m_breakerWatch;
     int m_locked = -1; // the file, locked with flock; -1 while it is missing
     QString m_error;
     QString m_unprotected;

@@ -24,7 +24,7 @@ void HallOfFame::saveFame()
     QString notSaved;
     QString unprotected;
     {
-        const DataFile::Lock lock(FameFile::FileName, waiting());
+        DataFile::Lock lock(FameFile::FileName, waiting());
         unprotected = lock.unprotectedFolder();
         notSaved = lock.held() ? saveTables(lock) : lock.error();
     }
@@ -33,7 +33,7 @@ void HallOfFame::saveFame()
         tellUnprotected(unprotected);
 }
 
-QString HallOfFame::saveTables(const DataFile::Lock& lock)
+QString HallOfFame::saveTables(DataFile::Lock& lock)
 {
     // Tables read from a file that could not be read lack its entries: they do not replace it.
     if (!m_unreadable.isEmpty())
@@ -46,7 +46,7 @@ void HallOfFame::clearFame()
     QString notSaved;
     QString unprotected;
     {
-        const DataFile::Lock lock(FameFile::FileName, waiting());
+        DataFile::Lock lock(FameFile::FileName, waiting());
         unprotected = lock.unprotectedFolder();
         notSaved = lock.held() ? write(lock, {}) : lock.error();
     }
@@ -55,7 +55,7 @@ void HallOfFame::clearFame()
         tellUnprotected(unprotected);
 }
 
-QString HallOfFame::write(const DataFile::Lock& lock, const FameFile::Tables& tables)
+QString HallOfFame::write(DataFile::Lock& lock, const FameFile::Tables& tables)
 {
     QString error;
     if (!lock.save(FameFile::format(tables), &error) && error.isEmpty())
@@ -135,7 +135,7 @@ void HallOfFame::addToFame()
     QString notSaved;
     QString unprotected;
     {
-        const DataFile::Lock lock(FameFile::FileName, waiting());
+        DataFile::Lock lock(FameFile::FileName, waiting());
         unprotected = lock.unprotectedFolder();
         if (lock.held()) {
             m_unreadable.clear();

@@ -34,8 +34,8 @@ private:
     // The place that score earns in the table of the game's length; none when it earns none.
     FameEntry* rankOf(const QString& score);
     // Each of these saves under the lock and returns why it could not, or nothing.
-    QString saveTables(const DataFile::Lock& lock);
-    QString write(const DataFile::Lock& lock, const FameFile::Tables& tables);
+    QString saveTables(DataFile::Lock& lock);
+    QString write(DataFile::Lock& lock, const FameFile::Tables& tables);
     // Tells the player why the file could not be saved, and which entry was lost with it; nothing
     // when why is empty.
     void tellNotSaved(const QString& why, const FameEntry* entry = nullptr);

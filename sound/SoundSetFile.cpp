@@ -74,7 +74,7 @@ bool save(const QString& path, const SoundSettings& settings, QString* error, co
             *error = read.unreadable;
         return false;
     }
-    const DataFile::Lock lock(path, waiting);
+    DataFile::Lock lock(path, waiting);
     if (unprotectedFolder)
         *unprotectedFolder = lock.unprotectedFolder();
     if (!lock.held()) {

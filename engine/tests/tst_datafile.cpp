@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "engine/DataFile.h"
+#include "engine/fakes/FakePlatform.h"
 #include "testing/NamedPipe.h"
 #include "testing/TakenPermissions.h"
 #include "testing/TestFiles.h"
@@ -79,9 +80,18 @@ QByteArray bootId()
     return readBytes(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed();
 }
 
+// When the process started, as its lock file says it.
+QByteArray startOf(pid_t process)
+{
+    const QByteArray line = readBytes(QStringLiteral("/proc/%1/stat").arg(process));
+    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(19);
+}
+
 QByteArray lockFileOf(pid_t holder, const QByteArray& computer)
 {
-    return "zorbel2 lock\n" + QByteArray::number(holder) + '\n' + computer + "\nhost\n";
+    const QByteArray start = holder == getpid() ? startOf(holder) : QByteArray("1");
+    return "zorbel2 lock\n" + QByteArray::number(holder) + ' ' + start + '\n' + computer +
+           "\nhost\n";
 }
 
 bool age(const QString& path, time_t seconds)
@@ -187,7 +197,7 @@ void tst_DataFile::lockOfAKilledGameIsLetGo()
     ForkedProcess game;
     QVERIFY(game.started());
     if (game.isChild()) {
-        const DataFile::Lock lock(path);
+        DataFile::Lock lock(path);
         const char sign = lock.held() ? 'y' : 'n';
         if (write(held[1], &sign, 1) != 1)
             _exit(1);
@@ -200,7 +210,7 @@ void tst_DataFile::lockOfAKilledGameIsLetGo()
     close(held[0]);
     QCOMPARE(sign, 'y');
     {
-        const DataFile::Lock busy(path);
+        DataFile::Lock busy(path);
         QVERIFY(!busy.held());
         QCOMPARE(busy.error(), QStringLiteral("it stayed locked by another game or program"));
         QVERIFY(!busy.save("new"));
@@ -209,7 +219,7 @@ void tst_DataFile::lockOfAKilledGameIsLetGo()
     const int status = game.end();
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     {
-        const DataFile::Lock free(path);
+        DataFile::Lock free(path);
         QVERIFY2(free.held(), qPrintable(free.error()));
         QVERIFY(free.save("new"));
     }
@@ -288,26 +298,31 @@ void tst_DataFile::lockIsTakenForWhatASaveReplaces()
 void tst_DataFile::whatStandsAtTheLockFile_data()
 {
     QTest::addColumn<AtTheLock>("standing");
+    QTest::addColumn<int>("wait");
     QTest::addColumn<bool>("held");
-    QTest::newRow("the lock file of a game that has ended") << AtTheLock::EndedGame << true;
-    QTest::newRow("the lock file of a game that runs") << AtTheLock::RunningGame << false;
-    QTest::newRow("the lock file of another computer's game, a minute old")
-        << AtTheLock::OtherComputerLongAgo << true;
-    QTest::newRow("the lock file of another computer's game, made just now")
-        << AtTheLock::OtherComputerJustNow << false;
+    QTest::newRow("the lock file of a game that has ended") << AtTheLock::EndedGame << 0 << true;
+    QTest::newRow("the lock file of a game that runs") << AtTheLock::RunningGame << 1500 << false;
+    // The holder cannot be asked, but on a disk of this computer no flock on its lock file says
+    // that no game holds it, once a holder would have taken it.
+    QTest::newRow("the lock file of another computer's game, for two seconds")
+        << AtTheLock::OtherComputerLongAgo << 2000 << true;
+    QTest::newRow("the lock file of another computer's game, for a moment")
+        << AtTheLock::OtherComputerJustNow << 500 << false;
     // A game killed between making its lock file and saying who holds it.
-    QTest::newRow("an empty lock file, a minute old") << AtTheLock::CutOffLongAgo << true;
-    QTest::newRow("an empty lock file, made just now") << AtTheLock::CutOffJustNow << false;
-    QTest::newRow("a link") << AtTheLock::Link << false;
-    QTest::newRow("a folder") << AtTheLock::Folder << false;
+    QTest::newRow("an empty lock file, for two seconds")
+        << AtTheLock::CutOffLongAgo << 2000 << true;
+    QTest::newRow("an empty lock file, at once") << AtTheLock::CutOffJustNow << 0 << false;
+    QTest::newRow("a link") << AtTheLock::Link << 0 << false;
+    QTest::newRow("a folder") << AtTheLock::Folder << 0 << false;
 }
 
 // A lock file that a game left behind when it ended is taken over, at once when the game ran on
-// this computer, after a few seconds when it cannot be asked; one of a game that still saves is
+// this computer, after a moment when it cannot be asked; one of a game that still saves is
 // waited for; what is not a lock file is left as it is, and the save is refused.
 void tst_DataFile::whatStandsAtTheLockFile()
 {
     QFETCH(AtTheLock, standing);
+    QFETCH(int, wait);
     QFETCH(bool, held);
     QTemporaryDir folder;
     const QString path = folder.filePath("data.dat");
@@ -337,12 +352,11 @@ void tst_DataFile::whatStandsAtTheLockFile()
         QVERIFY(QDir().mkdir(lockFile));
         break;
     }
-    if (standing == AtTheLock::OtherComputerLongAgo || standing == AtTheLock::CutOffLongAgo)
-        QVERIFY(age(lockFile, 60));
     const QStringList before = entriesOf(folder.path());
 
     {
-        const DataFile::Lock lock(path);
+        FakePlatform platform;
+        DataFile::Lock lock(path, platform.waiting(std::chrono::milliseconds(wait)));
         QCOMPARE(lock.held(), held);
         QCOMPARE(lock.save("new"), held);
         if (standing == AtTheLock::Link || standing == AtTheLock::Folder)
@@ -420,7 +434,7 @@ void tst_DataFile::folderWhereNoNewFileCanBeMade()
         TakenPermissions readOnly(folder.path(), QFileDevice::WriteOwner);
         QVERIFY(readOnly.taken());
         QVERIFY2(readOnly.holds(), "This user makes files in read-only folders");
-        const DataFile::Lock lock(path);
+        DataFile::Lock lock(path);
         QCOMPARE(lock.held(), held);
         if (held) {
             // Another game, or a second look of this one, waits for the file.
@@ -450,7 +464,7 @@ void tst_DataFile::linkToAMissingFile()
     QVERIFY(QFile::link("../share/data.dat", link));
     QCOMPARE(DataFile::read(link).exists, false);
     {
-        const DataFile::Lock lock(link);
+        DataFile::Lock lock(link);
         QVERIFY2(lock.held(), qPrintable(lock.error()));
         QVERIFY(!lock.read().exists);
         QVERIFY(QFileInfo::exists(folder.filePath("share/" + LockName)));

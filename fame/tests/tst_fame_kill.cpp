@@ -2,7 +2,6 @@
 
 #include "FameTesting.h"
 #include "testing/KillWhileSaving.h"
-#include "testing/StateFolder.h"
 #include "testing/TakenPermissions.h"
 
 #include <QElapsedTimer>
@@ -55,15 +54,20 @@ void tst_FameKill::killedWhileSaving()
                             .arg(fullFound)
                             .arg(Kills)));
 
-    // Kills between the two steps of a save leave the game's own temporary files behind; once
-    // they are old, the next save clears them, and leaves the player's backup and the leftover of
-    // an older version of the game.
+    // Kills between the two steps of a save leave the game's own temporary files behind, and a
+    // kill while the lock is held its lock file; the next save takes the lock over at once, and
+    // once the temporary files are old, clears them too, and leaves the player's backup and the
+    // leftover of an older version of the game.
     QDir dir(folder.path());
     const QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
-    const QRegularExpression own(QStringLiteral("^\\.fame\\.dat\\.zorbel2-save-[A-Za-z0-9]{6}$"));
+    const QRegularExpression own(
+        QStringLiteral("^\\.fame\\.dat\\.zorbel2-(save|lock)-[A-Za-z0-9]{6}$"));
     for (const QString& name : left)
-        QVERIFY2(name == "fame.dat" || own.match(name).hasMatch(), qPrintable(name));
-    qInfo("The kills left %lld temporary files", left.size() - 1);
+        QVERIFY2(name == "fame.dat" || name == ".fame.dat.zorbel2-lock" ||
+                     own.match(name).hasMatch(),
+                 qPrintable(name));
+    qInfo("The kills left %lld temporary files and %lld lock files",
+          qlonglong(left.filter(own).size()), qlonglong(left.count(".fame.dat.zorbel2-lock")));
     const QStringList kept{"fame.dat.aB3xYz", "fame.dat.Copy01"};
     for (const QString& name : kept)
         QVERIFY(writeBytes(dir.filePath(name), name.toUtf8()));
@@ -82,72 +86,50 @@ void tst_FameKill::killedWhileSaving()
         QCOMPARE(readBytes(dir.filePath(name)), name.toUtf8());
 }
 
-// In a folder where no new file can be made, a writable file is rewritten in place; a kill in the
-// middle of the rewrite leaves a file that the next read puts back: what the game reads, and what
-// the file holds after that, is all of the old Hall of Fame or all of the new one.
+// In a folder where no new file can be made, a writable file of up to a page is rewritten in
+// place in one write; a kill at any moment leaves all of the old Hall of Fame or all of the new
+// one. A shorter new file may keep the old one's last bytes after its lines when the kill comes
+// before it is cut to its length: those are read as no lines of the table, and the next save
+// cuts them off.
 void tst_FameKill::killedWhileRewritingInPlace()
 {
-    using namespace std::chrono_literals;
     constexpr int Kills = 300;
-    const StateFolder state;
-    QVERIFY(state.made());
     QTemporaryDir folder;
     const QString path = folder.filePath("fame.dat");
-    const FameFile::Tables turns[] = {longNameTables(0), longNameTables(1)};
-    const QByteArray first = FameFile::format(turns[0]);
-    const QByteArray second = FameFile::format(turns[1]);
-    QVERIFY(first.size() > 950'000 && second.size() > 950'000 && first.size() != second.size());
-    QVERIFY(writeBytes(path, first));
+    const QByteArray full = FameFile::format(fullTables());
+    const QByteArray cleared = FameFile::format(clearedTables());
+    QVERIFY(full.size() < 4096 && cleared.size() < full.size());
+    QVERIFY(writeBytes(path, full));
     TakenPermissions readOnly(folder.path(), QFile::WriteOwner);
     QVERIFY(readOnly.taken());
     if (!readOnly.holds())
         QSKIP("This user may write into read-only folders");
 
-    // Saves of this size take milliseconds, and longer on a loaded machine: a kill no later than
-    // two of them take after a finished save lands within one of those that follow it.
-    QElapsedTimer twoSaves;
-    twoSaves.start();
-    QString error;
-    for (const FameFile::Tables& tables : {turns[1], turns[0]})
-        QVERIFY2(FameFile::save(path, tables, &error), qPrintable(error));
-    const auto latestKill = std::max<std::chrono::microseconds>(
-        2ms, std::chrono::microseconds(twoSaves.nsecsElapsed() / 1000));
-    QCOMPARE(linesOf(readBytes(path)), linesOf(first));
-    QCOMPARE(state.entries(), QStringList());
-
-    int torn = 0;
-    int copies = 0;
-    int cutOff = 0;
+    int fullFound = 0;
+    int tails = 0;
     killWhileSaving(
-        QStringLiteral(FAME_SAVER), path, Kills,
-        [&](int kill, const QByteArray& bytes) {
-            torn += bytes != first && bytes != second;
-            cutOff += !state.entries().filter(QRegularExpression("\\.journal\\.new$")).isEmpty();
-            copies +=
-                state.entries().filter(QRegularExpression("^[0-9]+-[0-9]+\\.journal$")).size();
+        QStringLiteral(FAME_SAVER), path, Kills, [&](int kill, const QByteArray& bytes) {
+            const bool tail = bytes.startsWith(cleared) &&
+                              full.endsWith(bytes.mid(cleared.size())) &&
+                              bytes.size() <= full.size();
+            QVERIFY2(
+                bytes == full || bytes == cleared || tail,
+                qPrintable(QStringLiteral("Kill %1 left %2 bytes").arg(kill).arg(bytes.size())));
+            tails += tail && bytes != cleared;
+            fullFound += bytes == full;
+            QString error;
             const FameFile::Tables read = FameFile::load(path, &error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
-            const QByteArray after = readBytes(path);
-            QVERIFY2(after == first || after == second,
-                     qPrintable(QStringLiteral("Kill %1 left %2 bytes, and %3 after a read")
-                                    .arg(kill)
-                                    .arg(bytes.size())
-                                    .arg(after.size())));
-            QCOMPARE(read, FameFile::parse(after));
-            // The copy of the old bytes has gone once the file is whole; only a copy that a kill
-            // cut off while it was being made may be left, for the next rewrite to take over.
-            QCOMPARE(state.entries().filter(QRegularExpression("\\.journal$")), QStringList());
-        },
-        {QStringLiteral("long")}, latestKill);
-    qInfo("%d kills, each no later than %lld us after a save: %d left the copy of the old file, "
-          "%d of them a torn file; %d left a copy cut off while it was being made",
-          Kills, qlonglong(latestKill.count()), copies, torn, cutOff);
-    QVERIFY2(copies > 0, "no kill landed within a rewrite");
+            QVERIFY(read == (bytes == full ? fullTables() : clearedTables()));
+        });
+    qInfo("%d kills: the full tables found %d times, the cleared ones %d times, %d of them with "
+          "the old file's last bytes after them",
+          Kills, fullFound, Kills - fullFound, tails);
+    QVERIFY2(fullFound > 0 && fullFound < Kills, "no kill landed in one of the two saves");
 
-    // A copy cut off while it was being made is taken over by the next rewrite.
-    QVERIFY2(FameFile::save(path, turns[1], &error), qPrintable(error));
-    QCOMPARE(linesOf(readBytes(path)), linesOf(second));
-    QCOMPARE(state.entries(), QStringList());
+    QString error;
+    QVERIFY2(FameFile::save(path, clearedTables(), &error), qPrintable(error));
+    QCOMPARE(readBytes(path), cleared);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
 
@@ -156,27 +138,25 @@ void tst_FameKill::killedWhileRewritingInPlace()
 void tst_FameKill::readWhileRewrittenInPlace()
 {
     constexpr int Saves = 200;
-    const StateFolder state;
-    QVERIFY(state.made());
     QTemporaryDir folder;
     const QString path = folder.filePath("fame.dat");
-    const FameFile::Tables turns[] = {longNameTables(0), longNameTables(1)};
-    QVERIFY(writeBytes(path, FameFile::format(turns[0])));
+    QVERIFY(writeBytes(path, FameFile::format(fullTables())));
     TakenPermissions readOnly(folder.path(), QFile::WriteOwner);
     QVERIFY(readOnly.taken());
     if (!readOnly.holds())
         QSKIP("This user may write into read-only folders");
 
     QProcess saver; // killed when it goes, also when the test fails
-    saver.start(QStringLiteral(FAME_SAVER), {path, QStringLiteral("long")});
+    saver.start(QStringLiteral(FAME_SAVER), {path});
     QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
+    FakePlatform platform;
     int reads = 0;
     qsizetype saves = 0;
     while (saves < Saves && saver.state() == QProcess::Running) {
         QString error;
-        const FameFile::Tables read = FameFile::load(path, &error);
+        const FameFile::Tables read = FameFile::load(path, &error, platform.waiting());
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY2(read == turns[0] || read == turns[1],
+        QVERIFY2(read == fullTables() || read == clearedTables(),
                  qPrintable(QStringLiteral("read %1 after %2 saves").arg(reads).arg(saves)));
         ++reads;
         saver.waitForReadyRead(0);
