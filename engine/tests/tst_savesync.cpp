@@ -118,9 +118,12 @@ void tst_SaveSync::syncedBeforeItTakesThePlace()
     const qsizetype returned = lastCall(calls, QStringLiteral("returned"), QStringLiteral("true"));
     QVERIFY2(returned >= 0, qPrintable(shown(calls)));
     if (inPlace) {
+        // The file itself is locked before it is written, as no lock file can be made.
+        const qsizetype locked = lastCall(calls, QStringLiteral("flock"), path);
         const qsizetype written = lastCall(calls, QStringLiteral("write"), path);
         const qsizetype synced = lastCall(calls, QStringLiteral("fsync"), path);
-        QVERIFY2(written >= 0 && written < synced && synced < returned, qPrintable(shown(calls)));
+        QVERIFY2(locked >= 0 && locked < written && written < synced && synced < returned,
+                 qPrintable(shown(calls)));
         QVERIFY2(lastCall(calls, QStringLiteral("rename"), path) < 0, qPrintable(shown(calls)));
         return;
     }
@@ -140,6 +143,24 @@ void tst_SaveSync::syncedBeforeItTakesThePlace()
              qPrintable(shown(calls)));
     // Nothing is written to the file after it took the place of the old one.
     QVERIFY2(lastCall(calls, QStringLiteral("write"), path) < 0, qPrintable(shown(calls)));
+
+    // The lock file stands, with its text, before the new file is written, and goes only once the
+    // folder that names the new file was synced.
+    const QString lockFile = folder + QStringLiteral("/.fame.dat.zorbel2-lock");
+    qsizetype made = -1;
+    for (qsizetype at = 0; at < calls.size(); ++at)
+        if (calls[at].name == QStringLiteral("link") && calls[at].to == lockFile)
+            made = at;
+    const qsizetype folderSynced = lastCall(calls, QStringLiteral("fsync"), folder);
+    const qsizetype let = lastCall(calls, QStringLiteral("unlink"), lockFile);
+    QVERIFY2(made >= 0 && made < written && renamed < folderSynced && folderSynced < let &&
+                 let < returned,
+             qPrintable(shown(calls)));
+    // The old file is locked too, against games that may make no file in the folder.
+    if (oldFile) {
+        const qsizetype locked = lastCall(calls, QStringLiteral("flock"), path);
+        QVERIFY2(made < locked && locked < renamed, qPrintable(shown(calls)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SaveSync)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into a program with LD_PRELOAD, records in order the calls that write, sync, close,
-// rename and remove the files of one folder, so that a test can check the order in which a save
-// makes them. ZORBEL_CALLTRACE names the file the trace is appended to, one line a call: the
-// call's name, a tab, the file's path (for a rename the two paths, tab between);
+// rename, link, remove and lock (flock, exclusively) the files of one folder, and sync the folder
+// itself, so that a test can check the order in which a save makes them. ZORBEL_CALLTRACE names
+// the file the trace is appended to, one line a call: the call's name, a tab, the file's path
+// (for a rename or a link the two paths, tab between);
 // ZORBEL_CALLTRACE_FOLDER names the folder whose files are recorded, as an absolute path without
 // links.
 
@@ -13,6 +14,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -58,7 +60,7 @@ bool traced(const std::string& path)
     if (!folder || !*folder)
         return false;
     const std::string prefix = std::string(folder) + '/';
-    return path.compare(0, prefix.size(), prefix) == 0;
+    return path == folder || path.compare(0, prefix.size(), prefix) == 0;
 }
 
 void record(const char* call, const std::string& path, const std::string& to = {})
@@ -180,6 +182,24 @@ int unlinkat(int folder, const char* path, int flags)
     static const auto real = next<int (*)(int, const char*, int)>("unlinkat");
     record("unlink", absolute(folder, path));
     return real(folder, path, flags);
+}
+
+int link(const char* from, const char* to)
+{
+    static const auto real = next<int (*)(const char*, const char*)>("link");
+    const int result = real(from, to);
+    if (result == 0)
+        record("link", absolute(AT_FDCWD, from), absolute(AT_FDCWD, to));
+    return result;
+}
+
+int flock(int fd, int operation)
+{
+    static const auto real = next<int (*)(int, int)>("flock");
+    const int result = real(fd, operation);
+    if (result == 0 && (operation & LOCK_EX))
+        recordFile("flock", fd);
+    return result;
 }
 
 } // extern "C"
