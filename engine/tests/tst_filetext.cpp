@@ -100,6 +100,14 @@ void tst_FileText::decode_data()
         << Utf8 << QByteArray("Jos\xe9 \x80 \x9c") << u"Jos\u00e9 \u20ac \u0153"_s << Windows1252;
     QTest::newRow("a UTF-8 letter cut off at the end")
         << Utf8 << QByteArray("Jos\xc3") << u"Jos\u00c3"_s << Windows1252;
+    QByteArray upperHalf;
+    QString latin1;
+    for (int byte = 0xA0; byte <= 0xFF; ++byte) {
+        upperHalf += char(byte);
+        latin1 += QChar(byte);
+    }
+    QTest::newRow("every byte from 0xA0 to 0xFF in Windows-1252")
+        << Utf8 << upperHalf << latin1 << Windows1252;
     QTest::newRow("the bytes Windows-1252 leaves undefined")
         << Utf8 << QByteArray("\x81\x8d\x8f\x90\x9d") << u"\u0081\u008d\u008f\u0090\u009d"_s
         << Windows1252;
