@@ -470,7 +470,8 @@ bool rewriteInPlace(const PathParts& parts, const QByteArray& path, const QByteA
     {};
     struct stat held
     {};
-    const long page = sysconf(_SC_PAGESIZE);
+    // A page of the smallest size Linux uses, so that the write stays within one on every computer.
+    constexpr qsizetype page = 4096;
     bool done = fstat(file, &status) == 0 && fstat(locked, &held) == 0 && sameFile(status, held);
     if (!done)
         why = QStringLiteral("it was replaced while it was saved");

@@ -3,6 +3,7 @@
 #include "engine/DataFile.h"
 #include "testing/FileLines.h"
 #include "testing/FullDisk.h"
+#include "testing/TakenPermissions.h"
 #include "testing/TestFiles.h"
 
 #include <QDir>
@@ -42,6 +43,9 @@ private slots:
     void noMoreThanIsReadBack();
     void leftoversOfEarlierSaves_data();
     void leftoversOfEarlierSaves();
+    void byteOrderMarkIsKept();
+    void rewrittenInPlace_data();
+    void rewrittenInPlace();
 };
 
 void tst_DataFileSave::save_data()
@@ -168,6 +172,10 @@ void tst_DataFileSave::leftoversOfEarlierSaves_data()
                                   << false;
     QTest::newRow("another file's")
         << fame << ".other.dat.zorbel2-save-Q7fK2a" << Leftover::OldFile << false;
+    QTest::newRow("the game's own lock text")
+        << fame << ".fame.dat.zorbel2-lock-Q7fK2a" << Leftover::OldFile << true;
+    QTest::newRow("the lock text of another file")
+        << fame << ".other.dat.zorbel2-lock-Q7fK2a" << Leftover::OldFile << false;
     QTest::newRow("soundset.dat's, on saving fame.dat")
         << fame << ".soundset.dat.zorbel2-save-Q7fK2a" << Leftover::OldFile << false;
     QTest::newRow("no leading full stop")
@@ -259,6 +267,71 @@ void tst_DataFileSave::leftoversOfEarlierSaves()
     }
     if (kind == Leftover::OtherUsersFile)
         QCOMPARE(left.ownerId(), uint(Nobody));
+}
+
+// A file that starts with UTF-8's byte order mark keeps it; the game reads its lines without it.
+void tst_DataFileSave::byteOrderMarkIsKept()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("fame.dat"));
+    QVERIFY(writeBytes(path, "\xef\xbb\xbfold lines\r\n"));
+    QCOMPARE(DataFile::read(path).bytes, QByteArray("old lines\r\n"));
+    QString error;
+    QVERIFY2(DataFile::save(path, "new lines\r\n", &error), qPrintable(error));
+    QCOMPARE(readBytes(path), QByteArray("\xef\xbb\xbfnew lines\r\n"));
+    // A file without the mark gets none.
+    QVERIFY(writeBytes(path, "old lines\r\n"));
+    QVERIFY2(DataFile::save(path, "new lines\r\n", &error), qPrintable(error));
+    QCOMPARE(readBytes(path), QByteArray("new lines\r\n"));
+}
+
+void tst_DataFileSave::rewrittenInPlace_data()
+{
+    QTest::addColumn<qsizetype>("oldSize");
+    QTest::addColumn<qsizetype>("newSize");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("longer, within a page") << qsizetype(660) << qsizetype(1700) << true;
+    QTest::newRow("shorter") << qsizetype(1700) << qsizetype(660) << true;
+    QTest::newRow("a page") << qsizetype(660) << qsizetype(4096) << true;
+    // One write of more than a page may be cut short by a kill.
+    QTest::newRow("new bytes of more than a page") << qsizetype(660) << qsizetype(4097) << false;
+    QTest::newRow("an old file of more than a page") << qsizetype(5000) << qsizetype(660) << false;
+}
+
+// In a folder where no new file can be made, the file itself is rewritten, where one write does
+// it: the same file, its new bytes, and nothing beside it; otherwise the save is refused, says why
+// and leaves the file as it was.
+void tst_DataFileSave::rewrittenInPlace()
+{
+    QFETCH(qsizetype, oldSize);
+    QFETCH(qsizetype, newSize);
+    QFETCH(bool, saved);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("fame.dat"));
+    const QByteArray old(oldSize, 'o');
+    const QByteArray bytes(newSize, 'n');
+    QVERIFY(writeBytes(path, old));
+    struct stat before
+    {};
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &before), 0);
+    QString error;
+    {
+        TakenPermissions readOnly(folder.path(), QFile::WriteOwner);
+        QVERIFY(readOnly.taken());
+        QVERIFY2(readOnly.holds(), "This user makes files in read-only folders");
+        QCOMPARE(DataFile::save(path, bytes, &error), saved);
+    }
+    struct stat after
+    {};
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QVERIFY(readBytes(path) == (saved ? bytes : old));
+    QCOMPARE(error.isEmpty(), saved);
+    if (!saved)
+        QCOMPARE(error, QStringLiteral("no new file can be made in the folder %1, and a file of "
+                                       "more than 4096 bytes cannot be rewritten there in one step")
+                            .arg(folder.path()));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fame.dat"});
 }
 
 QTEST_GUILESS_MAIN(tst_DataFileSave)

@@ -99,7 +99,6 @@ void start(Player& player, int games)
         arguments << QStringLiteral("uid=%1").arg(*player.account);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), player.home);
-        environment.remove(QStringLiteral("XDG_STATE_HOME"));
         player.process->setProcessEnvironment(environment);
     }
     player.process->start(QStringLiteral(FAME_PLAYER), arguments);

@@ -7,7 +7,6 @@
 #include "testing/FileOwner.h"
 #include "testing/LocaleOfItsOwn.h"
 #include "testing/NamedPipe.h"
-#include "testing/StateFolder.h"
 #include "testing/TakenPermissions.h"
 #include "testing/TestFiles.h"
 
@@ -289,9 +288,6 @@ void tst_SoundSetFile::saveReplacesTheFile()
 // In a folder where no new file can be made, a file that may be written is rewritten in place.
 void tst_SoundSetFile::saveInAReadOnlyFolder()
 {
-    // The copy of the old bytes that a rewrite in place keeps goes here, and is gone at the end.
-    const StateFolder state;
-    QVERIFY(state.made());
     QTemporaryDir folder;
     const QString path = folder.filePath(SoundSetFile::FileName);
     QList<QByteArray> oldLines(qsizetype(SoundSettingLineCount), "old.wav");
@@ -311,7 +307,6 @@ void tst_SoundSetFile::saveInAReadOnlyFolder()
     QCOMPARE(linesOf(readBytes(path)), linesOf(SoundSetFile::format(saved)));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{SoundSetFile::FileName});
-    QCOMPARE(state.entries(), QStringList());
 }
 
 void tst_SoundSetFile::failedSaveKeepsWhatWasThere_data()
