@@ -10,6 +10,10 @@
 # make package installs the Build-Depends of debian/control and builds the Debian source and binary
 #            packages with dpkg-buildpackage into PACKAGE_DIR (build/package); DEB_BUILD_OPTIONS
 #            and DEB_BUILD_PROFILES are dpkg-buildpackage's own (nocheck leaves out the tests)
+# make chroot-build RELEASE=bookworm  builds the source package in a clean chroot of that Debian
+#            release (build/chroot/RELEASE), offline and as an unprivileged user, twice, then
+#            runs lintian and the autopkgtest there; needs root. MIRROR and PROFILES as in
+#            packaging/build-in-chroot. Not part of make test.
 
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
@@ -23,6 +27,8 @@ MONKEY_STEPS ?= 200
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 PACKAGE_DIR ?= $(BUILD_DIR)/package
+RELEASE ?= bookworm
+CHROOT_DIR ?= $(BUILD_DIR)/chroot
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DZORBEL_WERROR=ON
 endif
@@ -30,7 +36,8 @@ endif
 APP_ID = io.github.zorbel2.zorbel2
 
 .PHONY: run game test bench build configure asan-build bootstrap bootstrap-run fuzz fuzz-test \
-        fuzz-build format clean package bootstrap-package install uninstall monkey
+        fuzz-build format clean package bootstrap-package install uninstall monkey chroot-build \
+        bootstrap-chroot
 
 run: game
 	./$(BUILD_DIR)/zorbel2
@@ -94,6 +101,9 @@ bootstrap-run:
 bootstrap-package:
 	@scripts/bootstrap package
 
+bootstrap-chroot:
+	@scripts/bootstrap chroot
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
@@ -104,6 +114,11 @@ clean:
 # the source package (.dsc, .orig.tar.xz, .debian.tar.xz) with its .changes and .buildinfo.
 package: bootstrap-package
 	packaging/build-package $(PACKAGE_DIR) -j$(JOBS)
+
+# build/chroot/RELEASE/summary.txt: the build's time, the tests' tally, lintian's tags, the
+# autopkgtest's result and whether the two builds came out the same, with the logs beside it.
+chroot-build: bootstrap-chroot
+	JOBS=$(JOBS) packaging/build-in-chroot $(RELEASE) $(CHROOT_DIR)
 
 # Installs what is built and builds nothing: as root, building would leave files in the checkout
 # that its owner cannot change. The install's list of files is handed back to the checkout's owner.
