@@ -20,6 +20,7 @@ Run it on a display of its own: on_display.sh 1600x1200x24 monkey.py ...
 import argparse
 import os
 import random
+import shlex
 import shutil
 import subprocess
 import sys
@@ -72,7 +73,8 @@ class Monkey:
                 f"suppressions={os.path.realpath(supp)}:print_suppressions=0")
         self.game = None
         self.errors = None
-        self.wm = subprocess.Popen(["openbox", "--startup", "touch openbox-running"],
+        running = shlex.quote(os.path.join(self.folder, "openbox-running"))
+        self.wm = subprocess.Popen(["openbox", "--startup", f"touch {running}"],
                                    cwd=self.folder, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, env=self.environment)
         if not within(self.manager_ready, 30):

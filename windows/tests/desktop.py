@@ -9,6 +9,7 @@ screen and a session bus of its own.
 """
 
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -17,7 +18,8 @@ import time
 
 HERE = os.path.dirname(os.path.realpath(__file__))
 TITLE = "Zorbel 2"
-# The file the window manager's start-up command makes in the session's folder.
+# The file the window manager's start-up command makes in the session's folder (it runs
+# the command in the home folder, so the path is whole).
 RUNNING = "openbox-running"
 
 
@@ -85,7 +87,8 @@ class Session:
         # The window manager's messages (on its standard output) are kept, to tell why it
         # did not start.
         manager_log = open(os.path.join(self.folder, "openbox.txt"), "w+")
-        manager = subprocess.Popen(["openbox", "--startup", f"touch {RUNNING}"],
+        running = shlex.quote(os.path.join(self.folder, RUNNING))
+        manager = subprocess.Popen(["openbox", "--startup", f"touch {running}"],
                                    cwd=self.folder, env=self.environment,
                                    stdout=manager_log, stderr=subprocess.STDOUT)
         self.processes.append(manager)

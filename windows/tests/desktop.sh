@@ -64,7 +64,7 @@ desktop_state() {
 
 # A window manager, so that the focus comes back to the main window when another one closes.
 start_window_manager() {
-    openbox --startup 'touch openbox-running' >"$workdir/openbox.txt" 2>&1 &
+    openbox --startup "touch '$workdir/openbox-running'" >"$workdir/openbox.txt" 2>&1 &
     wm=$!
     within manager_ready || {
         why=$(cat "$workdir/openbox.txt")
