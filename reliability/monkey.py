@@ -20,6 +20,7 @@ Run it on a display of its own: on_display.sh 1600x1200x24 monkey.py ...
 import argparse
 import os
 import random
+import shlex
 import shutil
 import subprocess
 import sys
@@ -72,18 +73,19 @@ class Monkey:
                 f"suppressions={os.path.realpath(supp)}:print_suppressions=0")
         self.game = None
         self.errors = None
-        self.wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
+        running = shlex.quote(os.path.join(self.folder, "openbox-running"))
+        self.wm = subprocess.Popen(["openbox", "--startup", f"touch {running}"],
+                                   cwd=self.folder, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, env=self.environment)
         if not within(self.manager_ready, 30):
             raise Failure("the window manager did not start")
 
     def manager_ready(self):
-        """The window manager's check window is there: on a server that outlives the sessions,
-        the root window still names the last session's window manager, whose window is gone."""
-        check = run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").split()
-        return bool(check) and check[-1].startswith("0x") and subprocess.run(
-            ["xprop", "-id", check[-1], "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
-            text=True).returncode == 0
+        """The window manager has started and handles the requests of new windows: it runs its
+        start-up command, which makes this file of the session's own folder, only then. Its
+        check window on the root window comes earlier, in the middle of its start, and the map
+        request of a window shown then can be left unhandled for good."""
+        return os.path.exists(os.path.join(self.folder, "openbox-running"))
 
     def close(self):
         for process in (self.game, self.wm):

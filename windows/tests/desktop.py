@@ -9,6 +9,7 @@ screen and a session bus of its own.
 """
 
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -17,6 +18,9 @@ import time
 
 HERE = os.path.dirname(os.path.realpath(__file__))
 TITLE = "Zorbel 2"
+# The file the window manager's start-up command makes in the session's folder (it runs
+# the command in the home folder, so the path is whole).
+RUNNING = "openbox-running"
 
 
 class Failure(Exception):
@@ -83,7 +87,9 @@ class Session:
         # The window manager's messages (on its standard output) are kept, to tell why it
         # did not start.
         manager_log = open(os.path.join(self.folder, "openbox.txt"), "w+")
-        manager = subprocess.Popen(["openbox"], cwd=self.folder, env=self.environment,
+        running = shlex.quote(os.path.join(self.folder, RUNNING))
+        manager = subprocess.Popen(["openbox", "--startup", f"touch {running}"],
+                                   cwd=self.folder, env=self.environment,
                                    stdout=manager_log, stderr=subprocess.STDOUT)
         self.processes.append(manager)
         try:
@@ -117,9 +123,11 @@ class Session:
         return process
 
     def manager_ready(self):
-        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                capture_output=True, text=True, env=self.environment)
-        return "window id" in result.stdout
+        """The window manager has started and handles the requests of new windows: it runs
+        its start-up command only then. Its check window on the root window comes earlier, in
+        the middle of its start, and a window mapped then may never be managed (see
+        manager_ready in desktop.sh)."""
+        return os.path.exists(os.path.join(self.folder, RUNNING))
 
     def close(self):
         # A process that does not end when asked (a game that ignores SIGTERM) is killed.

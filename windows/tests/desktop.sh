@@ -50,11 +50,21 @@ window() {
 shown() { [ -n "$(window "$1")" ]; }
 gone() { ! shown "$1"; }
 focused() { [ -n "$(window "$1")" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(window "$1")" ]; }
-manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# Openbox runs its start-up command once it has started and handles what comes next. Its check
+# window on the root window comes earlier, in the middle of its start: the map request of a window
+# shown then is read there along with the replies it waits for, and it is left unhandled until
+# some other event reaches openbox, so that the window stays unmapped for good.
+manager_ready() { [ -e "$workdir/openbox-running" ]; }
+# Where the windows and the focus are, for a message.
+desktop_state() {
+    echo "windows shown: $(xdotool search --onlyvisible --name . 2>/dev/null | tr '\n' ' ')," \
+        "the focus on $(xdotool getwindowfocus 2>&1)," \
+        "$(xprop -root _NET_CLIENT_LIST _NET_ACTIVE_WINDOW 2>&1 | tr '\n' ',')"
+}
 
 # A window manager, so that the focus comes back to the main window when another one closes.
 start_window_manager() {
-    openbox >"$workdir/openbox.txt" 2>&1 &
+    openbox --startup "touch '$workdir/openbox-running'" >"$workdir/openbox.txt" 2>&1 &
     wm=$!
     within manager_ready || {
         why=$(cat "$workdir/openbox.txt")
@@ -67,7 +77,7 @@ start_window_manager() {
 start_program() {
     QT_SCALE_FACTOR=${1:-1} "$program" &
     game=$!
-    within focused 'Zorbel 2' || fail "the main window did not come up with the focus"
+    within focused 'Zorbel 2' || fail "the main window did not come up with the focus: $(desktop_state)"
 }
 # Game, Start: Alt+G opens Game with Start highlighted; S is the access key of both Start and
 # Sound Settings, so the first S moves on to Sound Settings and the second comes back to Start.
