@@ -456,8 +456,8 @@ bool replace(const PathParts& parts, const QByteArray& path, const QByteArray& b
 // Rewrites the locked file in a folder where no new file can be made. One write of at most a page
 // either happens whole or not at all, also when the game is killed; when the new bytes are fewer,
 // a kill before the file is cut to their length leaves the old file's last bytes after them,
-// which no read takes for lines of the new file. The room is claimed first, so that a full disk
-// stops the save before the file changes.
+// which no read takes for lines of the new file. A file of a page holds its room already: on a full
+// disk the write fails before it changes the file.
 bool rewriteInPlace(const PathParts& parts, const QByteArray& path, const QByteArray& bytes,
                     int locked, QString& why)
 {
@@ -481,13 +481,6 @@ bool rewriteInPlace(const PathParts& parts, const QByteArray& path, const QByteA
                              "%2 bytes cannot be rewritten there in one step")
                   .arg(parts.shownFolder())
                   .arg(page);
-    }
-    // The room is claimed beyond the file's end, which stays where it is until the write.
-    if (done && bytes.size() > status.st_size &&
-        fallocate(file, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP &&
-        errno != EINVAL) {
-        done = false;
-        why = systemError(errno);
     }
     if (done) {
         done =
@@ -747,20 +740,18 @@ bool Lock::save(const QByteArray& bytes, QString* error)
     const int file =
         createTemporary(parts, TemporaryMark, exists ? status.st_mode & 07777 : 0666, temporary);
     if (file >= 0) {
-        // The old file is let go first: a user-space file system that sees a file it has open
-        // replaced moves it aside, which leaves a moment without a file. Games that come later
-        // wait for the lock file.
-        const int locked = std::exchange(m_locked, -1);
+        // The old file is let go first, where the lock file keeps other games out: a user-space
+        // file system that sees a file it has open replaced moves it aside, which leaves a moment
+        // without a file.
+        const int locked = m_lockFileMade ? std::exchange(m_locked, -1) : -1;
         if (locked >= 0)
             close(locked);
         if (replace(parts, m_file, saved, exists ? &status : nullptr, file, temporary))
             return true;
         const int failure = errno;
-        Contents reopened;
-        m_locked = openRegular(m_file, O_RDONLY, reopened);
-        if (m_locked >= 0 && flock(m_locked, LOCK_EX | LOCK_NB) != 0) {
-            close(m_locked);
-            m_locked = -1;
+        if (m_locked < 0) {
+            Contents reopened;
+            m_locked = openRegular(m_file, O_RDONLY, reopened);
         }
         errno = failure;
     }

@@ -169,6 +169,7 @@ void tst_FameClass::killedWhileTheClassPlays()
     int lost = 0;
     int torn = 0;
     int rolledBack = 0;
+    FakePlatform reader;
     for (int round = 1; round <= Rounds; ++round) {
         if (filesystem && round > 1)
             QVERIFY(filesystem->makeRoom());
@@ -223,7 +224,8 @@ void tst_FameClass::killedWhileTheClassPlays()
             ++kills;
             ++killed;
             bool whole = false;
-            const QSet<QString> now = namesIn(readBytes(path), &whole);
+            // Read as a game reads it, so that a rewrite in place is not seen in the middle.
+            const QSet<QString> now = namesIn(DataFile::read(path, reader.waiting()).bytes, &whole);
             torn += !whole;
             rolledBack += int((seen - now).size());
             seen = now;

@@ -375,8 +375,8 @@ void tst_FameEntry::eachLineKeepsItsEncoding_data()
     // A file saved by an editor that starts it with UTF-8's byte order mark: the mark is no part
     // of the first name, and stays at the start of the file.
     QTest::newRow("C.UTF-8: a byte order mark before the first line")
-        << false << false << "byte-order-mark.dat" << "Ann"
-        << withEntry("byte-order-mark.dat", 2, "\"Ann\",\"Addition\",\"1000\"")
+        << false << false << "byte-order-mark.dat"
+        << "Ann" << withEntry("byte-order-mark.dat", 2, "\"Ann\",\"Addition\",\"1000\"")
         << (QStringList{u"Zo\u00eb"_s, "Ann"} + QStringList(8, free));
 
     // Zo\u00eb's line is UTF-8, Jos\u00e9's at rank 10 Windows-1252; the entry at rank 8 puts him

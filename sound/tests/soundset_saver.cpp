@@ -3,8 +3,8 @@
 // argument, for ever, and writes a line to its output after each save, so that a test can kill it
 // at a random moment of its saving.
 #include "SoundSetTurns.h"
-#include "sound/SoundSetFile.h"
 #include "engine/fakes/FakePlatform.h"
+#include "sound/SoundSetFile.h"
 
 #include <cstdio>
 
