@@ -616,6 +616,9 @@ bool Lock::attempt()
 // stands there.
 int Lock::makeLockFile()
 {
+    // While another game holds it, waiting makes no files.
+    if (lockFileAt(m_lockFile).state != LockFile::Missing)
+        return EEXIST;
     const PathParts parts = split(m_file);
     const QByteArray folder = parts.folderToOpen();
     m_lockFileText = lockFileText();
@@ -688,8 +691,9 @@ bool Lock::lockTheFile()
         close(m_locked);
         m_locked = -1;
     }
+    const FileSystem system = fileSystemOf(split(m_file).folderToOpen());
     if (!m_lockFileMade &&
-        fileSystemOf(split(m_file).folderToOpen()) == FileSystem::LocksOfOneComputer)
+        (system == FileSystem::LocksOfOneComputer || system == FileSystem::UserSpace))
         m_unprotected = split(m_file).shownFolder();
     return true;
 }
