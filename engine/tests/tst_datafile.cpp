@@ -2,6 +2,7 @@
 
 #include "engine/DataFile.h"
 #include "engine/fakes/FakePlatform.h"
+#include "testing/GameLockFile.h"
 #include "testing/NamedPipe.h"
 #include "testing/TakenPermissions.h"
 #include "testing/TestFiles.h"
@@ -75,40 +76,10 @@ namespace {
 
 const QString LockName = QStringLiteral(".data.dat.zorbel2-lock");
 
-QByteArray bootId()
-{
-    return readBytes(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed();
-}
-
-// When the process started, as its lock file says it.
-QByteArray startOf(pid_t process)
-{
-    const QByteArray line = readBytes(QStringLiteral("/proc/%1/stat").arg(process));
-    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(19);
-}
-
-QByteArray lockFileOf(pid_t holder, const QByteArray& computer)
-{
-    const QByteArray start = holder == getpid() ? startOf(holder) : QByteArray("1");
-    return "zorbel2 lock\n" + QByteArray::number(holder) + ' ' + start + '\n' + computer +
-           "\nhost\n";
-}
-
 bool age(const QString& path, time_t seconds)
 {
     const timespec then[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
     return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), then, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-// A process number that no process has: that of a child that has ended.
-pid_t endedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
 }
 
 QStringList entriesOf(const QString& folder)

@@ -5,6 +5,7 @@
 #include "fame/HallOfFame.h"
 #include "testing/FileOwner.h"
 #include "testing/FullDisk.h"
+#include "testing/GameLockFile.h"
 #include "testing/LocaleOfItsOwn.h"
 #include "testing/TakenPermissions.h"
 
@@ -781,12 +782,8 @@ void tst_FameEntry::lockHeldByAnotherProgram()
     // A lock of a descriptor of its own stands for another program's, as flock locks do; a lock
     // file that names this process stands for that of a game that runs.
     const QString lockFileName = game.folder.filePath(".fame.dat.zorbel2-lock");
-    if (lockFile) {
-        const QByteArray computer =
-            readBytes(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed();
-        QVERIFY(writeBytes(lockFileName, "zorbel2 lock\n" + QByteArray::number(getpid()) + '\n' +
-                                             computer + "\nhost\n"));
-    }
+    if (lockFile)
+        QVERIFY(writeBytes(lockFileName, lockFileOf(getpid())));
     int other =
         open(QFile::encodeName(game.folder.filePath("fame.dat")).constData(), O_RDONLY | O_CLOEXEC);
     QVERIFY(other >= 0);
