@@ -107,12 +107,6 @@ QString realText(double value)
     return negative ? u'-' + digits : digits;
 }
 
-QString signedPositionText(double value)
-{
-    const QString text = realText(value);
-    return text.startsWith(u'-') ? text : u' ' + text;
-}
-
 std::optional<double> strictNumber(const QString& text)
 {
     const qsizetype from = skipBlanks(text, 0);
@@ -144,11 +138,6 @@ std::optional<std::int16_t> wholeNumber(const QString& text)
 double fix(double value)
 {
     return std::trunc(value);
-}
-
-QString counterStep(const QString& text)
-{
-    return realText(strictNumber(text).value_or(0) + 1);
 }
 
 } // namespace Conversions

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-// The conversions between numbers and texts through which every counter, problem and range of a
-// game passes: the game keeps its counters as the texts it shows and reads them back to compute.
+// The conversions between numbers and texts that the rules need: the range texts the player types,
+// the right answer in the form the player must type it, and the scores read from fame.dat.
 namespace Conversions {
 
 // A 16-bit integer in decimal: "-" when negative, no blanks, no leading zeros.
@@ -17,9 +17,6 @@ QString integerText(std::int16_t value);
 // The shortest decimal with at most 15 significant digits, without an exponent: 200/3 gives
 // 66.6666666666667, 2 gives 2, 0.30000000000000004 gives 0.3.
 QString realText(double value);
-
-// The real text behind one blank for zero and positive numbers; "-" takes the blank's place.
-QString signedPositionText(double value);
 
 // The number a whole text spells: blanks around it, an optional sign, digits with an optional
 // "." and digits. Nothing when the text spells no number.
@@ -34,8 +31,5 @@ std::optional<std::int16_t> wholeNumber(const QString& text);
 
 // The integer part, cut toward zero.
 double fix(double value);
-
-// Adds one to a counter's text.
-QString counterStep(const QString& text);
 
 } // namespace Conversions

@@ -10,11 +10,6 @@ Drill::Drill(GameState& state, GameDisplay& display, Platform& platform)
     : m_state(state), m_display(display), m_platform(platform)
 {}
 
-double Drill::strict(Field field) const
-{
-    return strictNumber(text(field)).value_or(0);
-}
-
 bool Drill::rangeAccepted(const QString& startText, const QString& endText) const
 {
     const std::optional<double> start = strictNumber(startText);
@@ -32,8 +27,8 @@ bool Drill::rangeAccepted(const QString& startText, const QString& endText) cons
 
 bool Drill::startGame(const GameSettings& settings, const std::function<void()>& closeSettings)
 {
-    setText(Field::Answer, QString());
-    setText(Field::DivAnswer, QString());
+    m_display.setAnswerText(Field::Answer, QString());
+    m_display.setAnswerText(Field::DivAnswer, QString());
 
     if (!rangeAccepted(settings.startText, settings.endText)) {
         m_platform.showMessage(QStringLiteral("Incorrect Range Usage"),
@@ -42,24 +37,22 @@ bool Drill::startGame(const GameSettings& settings, const std::function<void()>&
         return false;
     }
 
+    Game& game = m_state.game;
+    const int seconds = rulesOf(settings.length).seconds;
     if (settings.length == GameLength::Practice) {
-        setText(Field::Counter, QStringLiteral("--"));
-        setText(Field::LengthLabel, QStringLiteral("PRACTICE"));
+        game.phase = GamePhase::Practice;
     } else {
-        const auto seconds = static_cast<std::int16_t>(rulesOf(settings.length).seconds);
-        setText(Field::Counter, QString::number(seconds));
-        m_state.timedLength = seconds;
-        setText(Field::LengthLabel, QStringLiteral("SECONDS"));
+        game.phase = GamePhase::Timed;
+        game.length = settings.length;
+        game.tenthsLeft = seconds * 10;
+        m_state.timedLength = static_cast<std::int16_t>(seconds);
     }
-
-    m_display.setDivisionLayout(rulesOf(settings.operation).divisionLayout);
-    setText(Field::OperationSymbol, operationSymbol(settings.operation));
-    setText(Field::SettingsOperation, operationName(settings.operation));
-    setText(Field::SettingsRange, QStringLiteral("Numbers ") + settings.startText +
-                                      QStringLiteral(" - ") + settings.endText);
-
-    for (Field counter : {Field::Correct, Field::Wrong, Field::Percent, Field::Total, Field::Score})
-        setText(counter, QStringLiteral("0"));
+    game.operation = settings.operation;
+    game.rangeStartText = settings.startText;
+    game.rangeEndText = settings.endText;
+    game.correct = 0;
+    game.wrong = 0;
+    show();
 
     // Ticks held for the game this one replaces do not shorten it.
     m_heldTicks = 0;
@@ -70,14 +63,12 @@ bool Drill::startGame(const GameSettings& settings, const std::function<void()>&
     if (closeSettings)
         closeSettings();
 
-    numberGeneration();
-    newNumber();
-
-    m_display.setCountdownRunning(text(Field::Counter) != QStringLiteral("--"));
+    fillProblemTable();
+    drawProblem();
     return true;
 }
 
-void Drill::numberGeneration()
+void Drill::fillProblemTable()
 {
     struct Table : ProblemSink
     {
@@ -93,39 +84,22 @@ void Drill::numberGeneration()
 
     m_state.problems.fill(ProblemRow{});
     m_state.problemCount = 0;
-    // A symbol that is no operation's leaves the table empty.
-    if (const std::optional<Operation> operation = heldOperation())
-        rulesOf(*operation).draw(m_state.rangeStart, m_state.rangeEnd, table);
+    rulesOf(m_state.game.operation).draw(m_state.rangeStart, m_state.rangeEnd, table);
 }
 
-std::optional<Operation> Drill::heldOperation() const
-{
-    return operationOfSymbol(text(Field::OperationSymbol));
-}
-
-bool Drill::divisionHeld() const
-{
-    const std::optional<Operation> operation = heldOperation();
-    return operation && rulesOf(*operation).divisionLayout;
-}
-
-void Drill::newNumber()
+void Drill::drawProblem()
 {
     for (;;) {
         m_state.currentProblem =
             static_cast<std::int16_t>(fix(m_platform.random() * m_state.problemCount) + 1);
         if (m_state.problems[m_state.currentProblem].first != 0)
             break;
-        numberGeneration();
+        fillProblemTable();
     }
-    const ProblemRow& row = m_state.problems[m_state.currentProblem];
-    if (!divisionHeld()) {
-        setText(Field::Num1, integerText(row.first));
-        setText(Field::Num2, integerText(row.second));
-    } else {
-        setText(Field::DivNum1, integerText(row.first));
-        setText(Field::DivNum2, integerText(row.second));
-    }
+    Game& game = m_state.game;
+    (game.divisionLayout() ? game.divisionProblem : game.standardProblem) =
+        m_state.problems[m_state.currentProblem];
+    show();
 }
 
 void Drill::removeCurrentProblem()
@@ -137,64 +111,42 @@ void Drill::removeCurrentProblem()
     --m_state.problemCount;
 }
 
+// Practice takes answers at any time, in either layout; a timed game while it counts down.
 bool Drill::answerTaken() const
 {
-    return text(Field::Counter) == QStringLiteral("--") || m_display.countdownRunning();
+    const GamePhase phase = m_state.game.phase;
+    return phase == GamePhase::Practice || phase == GamePhase::Timed;
 }
 
 // The game never ends on an answer that is judged only in part.
-void Drill::submitAnswer(Field box)
+void Drill::enterAnswer()
 {
+    if (!answerTaken())
+        return;
     holdTicks();
-    checkIt();
-    setText(box, QString());
-    newNumber();
+    judgeAnswer();
+    m_display.setAnswerText(m_state.game.divisionLayout() ? Field::DivAnswer : Field::Answer,
+                            QString());
+    drawProblem();
     releaseTicks();
 }
 
-void Drill::enterAnswer()
+void Drill::judgeAnswer()
 {
-    if (answerTaken())
-        submitAnswer(Field::Answer);
-}
-
-// Division practice takes answers on the same terms as the standard box.
-void Drill::enterDivAnswer()
-{
-    if (answerTaken())
-        submitAnswer(Field::DivAnswer);
-}
-
-void Drill::checkIt()
-{
-    // A symbol that is no operation's expects 0.
-    double expected = 0;
-    if (const std::optional<Operation> operation = heldOperation()) {
-        const OperationRules& rules = rulesOf(*operation);
-        const bool division = rules.divisionLayout;
-        expected = rules.judge(leadingValue(text(division ? Field::DivNum1 : Field::Num1)),
-                               leadingValue(text(division ? Field::DivNum2 : Field::Num2)));
-    }
-
-    const QString result = realText(expected);
-    if (result == text(Field::Answer) || result == text(Field::DivAnswer)) {
+    Game& game = m_state.game;
+    const ProblemRow& problem = game.problem();
+    const QString expected = realText(rulesOf(game.operation).judge(problem.first, problem.second));
+    // The player's text as typed: only the plain form of the result is right ("12", not "012").
+    if (expected == m_display.text(Field::Answer) || expected == m_display.text(Field::DivAnswer)) {
         m_state.nextSound = m_state.correctSound;
         removeCurrentProblem();
-        setText(Field::Correct, counterStep(text(Field::Correct)));
+        ++game.correct;
     } else {
         m_state.nextSound = m_state.wrongSound;
-        setText(Field::Wrong, counterStep(text(Field::Wrong)));
+        ++game.wrong;
     }
-    setText(Field::Total, counterStep(text(Field::Total)));
-
+    show();
     playSound();
-
-    // Through the shown text on purpose: 29 of 100 is 29%, and would be 28% in plain doubles
-    // (29.0 / 100 * 100 is 28.999999999999996, which the real text rounds to 29 before Fix).
-    setText(Field::Percent, realText(strict(Field::Correct) / strict(Field::Total) * 100));
-    setText(Field::Percent, realText(fix(strict(Field::Percent))));
-    setText(Field::Score, realText(strict(Field::Percent) * strict(Field::Correct)));
-    setText(Field::Percent, signedPositionText(strict(Field::Percent)) + u'%');
 }
 
 void Drill::holdTicks()
@@ -210,29 +162,30 @@ void Drill::releaseTicks()
         return;
     // Ticks past the end of the game stop with it.
     for (; m_heldTicks > 0 && m_holds == 0; --m_heldTicks) {
-        if (m_display.countdownRunning())
+        if (m_state.game.phase == GamePhase::Timed)
             countdownTick();
     }
-    if (!m_display.countdownRunning())
+    if (m_state.game.phase != GamePhase::Timed)
         m_heldTicks = 0;
 }
 
 void Drill::countdownTick()
 {
+    Game& game = m_state.game;
+    if (game.phase != GamePhase::Timed)
+        return;
     if (m_holds > 0) {
         ++m_heldTicks;
         return;
     }
-    // Through the shown text on purpose: each step is rounded to 15 digits, so 600 tenths land on
-    // exactly 0.0; in plain doubles the count would pass 0 unseen and the game would never end.
-    QString counter = realText(strict(Field::Counter) - 0.1);
-    if (!counter.contains(u'.'))
-        counter += QStringLiteral(".0");
-    setText(Field::Counter, counter);
-    if (strict(Field::Counter) == 0) {
-        m_display.setCountdownRunning(false);
-        emit timedGameEnded();
+    --game.tenthsLeft;
+    if (game.tenthsLeft <= 0) {
+        game.tenthsLeft = 0;
+        game.phase = GamePhase::Over;
     }
+    show();
+    if (game.phase == GamePhase::Over)
+        emit timedGameEnded();
 }
 
 void Drill::playSound()

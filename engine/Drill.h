@@ -10,10 +10,10 @@
 #include <QObject>
 
 #include <functional>
-#include <optional>
 
 // The rules of the game: starting a game, the problem table, judging answers, the countdown and
-// the sound requests. It meets the outside world only through the platform.
+// the sound requests. It keeps the game in the shared state's values, shows them on the display
+// after every change, and meets the outside world only through the platform.
 class Drill : public QObject
 {
     Q_OBJECT
@@ -25,15 +25,13 @@ public:
     // has then seen the message. A window that asked for the start passes how to close it.
     bool startGame(const GameSettings& settings, const std::function<void()>& closeSettings = {});
 
-    void numberGeneration();
-    void newNumber();
+    // Fills the problem table with every problem of the game's operation over its range.
+    void fillProblemTable();
+    // Takes the problem on display out of the table, moving the rows after it down by one.
     void removeCurrentProblem();
 
-    // Enter in the standard and in the division answer box: judges the answer on display while a
-    // game takes answers.
+    // Enter in the answer box on display: judges its answer while the game takes answers.
     void enterAnswer();
-    void enterDivAnswer();
-    void checkIt();
 
     // One tenth of a second of the countdown.
     void countdownTick();
@@ -44,29 +42,29 @@ public:
     void holdTicks();
     void releaseTicks();
 
+    // Plays the next sound when the sound is on; a wave that does not play is told.
     void playSound();
 
     GameState& state() { return m_state; }
+    const Game& game() const { return m_state.game; }
     GameDisplay& display() { return m_display; }
     Platform& platform() { return m_platform; }
 
 signals:
     // The countdown of a timed game has reached 0.0: the program then rates the game, offers a
-    // place in the Hall of Fame and shows the Hall of Fame window, in that order.
+    // place in the Hall of Fame and shows the Hall of Fame window.
     void timedGameEnded();
 
 private:
     using Field = GameDisplay::Field;
 
     bool rangeAccepted(const QString& startText, const QString& endText) const;
-    // The operation that the symbol on display stands for, and whether it shows division's layout.
-    std::optional<Operation> heldOperation() const;
-    bool divisionHeld() const;
     bool answerTaken() const;
-    void submitAnswer(Field box);
-    QString text(Field field) const { return m_display.text(field); }
-    void setText(Field field, const QString& value) { m_display.setText(field, value); }
-    double strict(Field field) const;
+    // Draws a problem from the table onto the display, refilling the table whenever the drawing
+    // lands on an empty row.
+    void drawProblem();
+    void judgeAnswer();
+    void show() { m_display.show(m_state.game); }
 
     GameState& m_state;
     GameDisplay& m_display;

@@ -2,13 +2,16 @@
 
 #pragma once
 
+#include "GameState.h"
+
 #include <QObject>
 #include <QString>
 
 #include <array>
 
-// The texts and flags the main window shows for a game, which is also where the game keeps its
-// counters, time left and operation; every change is announced so that the window shows it at once.
+// The texts and flags the main window shows for a game: every one made from the game's values by
+// show(), in one place, and announced when it changes so that the window shows it at once. The
+// two answer texts are the player's input, which the window sets as the player types.
 class GameDisplay : public QObject
 {
     Q_OBJECT
@@ -43,17 +46,24 @@ public:
     explicit GameDisplay(QObject* parent = nullptr);
 
     const QString& text(Field field) const;
-    void setText(Field field, const QString& text);
-
     bool divisionLayout() const { return m_divisionLayout; }
-    void setDivisionLayout(bool on);
     bool countdownRunning() const { return m_countdownRunning; }
-    void setCountdownRunning(bool on);
+
+    // Shows the game: every text and flag but the answers, from its values.
+    void show(const Game& game);
+    // What the player has typed into an answer box, Field::Answer or Field::DivAnswer.
+    void setAnswerText(Field box, const QString& text);
+
+    // The counter's text for the time left, as a timed game shows it.
+    static QString timeText(const Game& game);
 
 signals:
     void changed(GameDisplay::Field field);
 
 private:
+    void setText(Field field, const QString& text);
+    void setFlag(Field field, bool& held, bool on);
+
     std::array<QString, TextFields> m_texts;
     bool m_divisionLayout = false;
     bool m_countdownRunning = false;

@@ -27,9 +27,9 @@ protected:
     ~ProblemSink() = default;
 };
 
-// Everything the game knows of one operation. The symbol is what the main window shows, and how
-// the game holds the operation that runs; the name is what the settings line and the Hall of
-// Fame show; the words are how a screen reader says the symbol.
+// Everything the game knows of one operation. The symbol is what the main window shows; the name is
+// what the settings line and the Hall of Fame show; the words are how a screen reader says the
+// symbol.
 struct OperationRules
 {
     Operation operation;
@@ -96,17 +96,6 @@ inline const OperationRules& rulesOf(Operation operation)
             return rules;
     }
     return Operations[0];
-}
-
-// The operation that a held symbol text stands for; nothing for a text that is no operation's
-// symbol.
-inline std::optional<Operation> operationOfSymbol(const QString& symbol)
-{
-    for (const OperationRules& rules : Operations) {
-        if (symbol == QLatin1String(rules.symbol))
-            return rules.operation;
-    }
-    return std::nullopt;
 }
 
 inline QString operationSymbol(Operation operation)

@@ -4,37 +4,29 @@
 
 #include "Operation.h"
 
-namespace {
-
-// The words of the operation a symbol stands for; a symbol that is no operation's as it stands.
-QString symbolInWords(const QString& symbol)
+QString problemInWords(const Game& game)
 {
-    const std::optional<Operation> operation = operationOfSymbol(symbol);
-    return operation ? QString::fromLatin1(rulesOf(*operation).words) : symbol;
-}
-
-} // namespace
-
-QString problemInWords(const GameDisplay& display)
-{
-    using Field = GameDisplay::Field;
-    const bool division = display.divisionLayout();
-    const QString symbol =
-        division ? operationSymbol(Operation::Division) : display.text(Field::OperationSymbol);
+    const ProblemRow& problem = game.problem();
     return QStringLiteral("%1 %2 %3")
-        .arg(display.text(division ? Field::DivNum1 : Field::Num1), symbolInWords(symbol),
-             display.text(division ? Field::DivNum2 : Field::Num2));
+        .arg(QString::number(problem.first), QString::fromLatin1(rulesOf(game.operation).words),
+             QString::number(problem.second));
 }
 
-QString percentInWords(const GameDisplay& display)
+QString percentInWords(const Game& game)
 {
-    return display.text(GameDisplay::Field::Percent).trimmed().remove(u'%');
+    return QString::number(game.percentage());
 }
 
-QString countersInWords(const GameDisplay& display)
+QString countersInWords(const Game& game)
 {
-    using Field = GameDisplay::Field;
     return QStringLiteral("correct %1, wrong %2, total %3, percent %4, score %5.")
-        .arg(display.text(Field::Correct), display.text(Field::Wrong), display.text(Field::Total),
-             percentInWords(display), display.text(Field::Score));
+        .arg(QString::number(game.correct), QString::number(game.wrong),
+             QString::number(game.total()), percentInWords(game), QString::number(game.score()));
+}
+
+QString secondsInWords(const Game& game)
+{
+    const int tenths = game.tenthsLeft;
+    return tenths % 10 == 0 ? QString::number(tenths / 10)
+                            : QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
 }

@@ -2,16 +2,19 @@
 
 #pragma once
 
-#include "GameDisplay.h"
+#include "GameState.h"
 
 #include <QString>
 
 // The problem on display in words, as a screen reader should say it: "7 plus 5", "12 divided by 4".
-QString problemInWords(const GameDisplay& display);
+QString problemInWords(const Game& game);
 
-// The percentage on display as a number to be spoken, without the sign the counter shows.
-QString percentInWords(const GameDisplay& display);
+// The percentage as a number to be spoken, without the blank and the "%" the window shows.
+QString percentInWords(const Game& game);
 
-// The counters on display with their headings, in the order shown, and the score, as F2 has the
-// game say them after the time left: "correct 2, wrong 1, total 3, percent 66, score 132."
-QString countersInWords(const GameDisplay& display);
+// The counters with their headings, in the order shown, and the score, as F2 has the game say
+// them after the time left: "correct 2, wrong 1, total 3, percent 66, score 132."
+QString countersInWords(const Game& game);
+
+// The time left as a number to be spoken: 42.5, or 59 rather than 59.0.
+QString secondsInWords(const Game& game);

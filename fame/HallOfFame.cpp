@@ -9,7 +9,6 @@
 #include <algorithm>
 
 using Conversions::leadingValue;
-using Field = GameDisplay::Field;
 
 HallOfFame::HallOfFame(Drill& drill) : m_drill(drill) {}
 
@@ -107,9 +106,8 @@ void HallOfFame::addToFame()
     loadFame();
 
     GameState& gameState = state();
-    const GameDisplay& display = m_drill.display();
-    const QString percent = display.text(Field::Percent);
-    const double rating = leadingValue(percent.left(percent.indexOf(u'%') + 1));
+    const Game& game = gameState.game;
+    const qint64 rating = game.percentage();
     if (rating == 100)
         gameState.nextSound = gameState.sound100;
     if (rating > 49 && rating < 100)
@@ -118,7 +116,7 @@ void HallOfFame::addToFame()
         gameState.nextSound = gameState.badSound;
     m_drill.playSound();
 
-    const QString score = display.text(Field::Score);
+    const qint64 score = game.score();
     if (!rankOf(score))
         return;
 
@@ -126,14 +124,12 @@ void HallOfFame::addToFame()
         QStringLiteral("Congradulations! You made it to the Hall of Fame! Please enter your name!"),
         QStringLiteral("Hall Of Fame"), QStringLiteral("************"));
 
-    const std::optional<Operation> held = operationOfSymbol(display.text(Field::OperationSymbol));
-    const QString operation = held ? operationName(*held) : QString();
-
     // The player may have taken a while over the name, so the file is read afresh under the lock,
     // which is let go before any message, as a message waits for the player.
-    const FameEntry entry{name, operation, score};
+    const FameEntry entry{name, operationName(game.operation), QString::number(score)};
     QString notSaved;
     QString unprotected;
+    bool outranked = false;
     {
         DataFile::Lock lock(FameFile::FileName, waiting());
         unprotected = lock.unprotectedFolder();
@@ -141,28 +137,44 @@ void HallOfFame::addToFame()
             m_unreadable.clear();
             state().fame = FameFile::tablesOf(lock.read(), &m_unreadable);
         }
-        FameEntry* rank = rankOf(score);
-        if (!rank)
-            return;
-        FameTable& table = *tableOfLength();
-        const auto at = table.begin() + (rank - table.data());
-        std::move_backward(at, table.end() - 1, table.end());
-        *at = entry;
-        notSaved = lock.held() ? saveTables(lock) : lock.error();
+        if (FameEntry* rank = rankOf(score)) {
+            FameTable& table = *tableOfLength();
+            const auto at = table.begin() + (rank - table.data());
+            std::move_backward(at, table.end() - 1, table.end());
+            *at = entry;
+            notSaved = lock.held() ? saveTables(lock) : lock.error();
+        } else {
+            outranked = true;
+        }
+    }
+    if (outranked) {
+        tellOutranked(entry);
+        return;
     }
     tellNotSaved(notSaved, &entry);
     if (notSaved.isEmpty())
         tellUnprotected(unprotected);
 }
 
-FameEntry* HallOfFame::rankOf(const QString& score)
+// Games sharing the file may fill the table while the name is typed; a score ties with an entry
+// only below it.
+void HallOfFame::tellOutranked(const FameEntry& entry)
+{
+    m_drill.platform().showMessage(
+        QStringLiteral("While the name was typed, other games sharing the Hall of Fame filled "
+                       "all its places with scores of %1 or more, so the score %1 was not "
+                       "entered.")
+            .arg(entry.score));
+}
+
+FameEntry* HallOfFame::rankOf(qint64 score)
 {
     FameTable* table = tableOfLength();
     if (!table)
         return nullptr;
     const auto rank = std::find_if(table->begin(), table->end(), [&](const FameEntry& entry) {
-        return leadingValue(score) > leadingValue(entry.score) ||
-               entry.score == QStringLiteral("None");
+        // Entries read from the file are taken as they stand, "None" and foreign scores too.
+        return double(score) > leadingValue(entry.score) || entry.score == QStringLiteral("None");
     });
     return rank == table->end() ? nullptr : &*rank;
 }

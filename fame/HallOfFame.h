@@ -32,13 +32,15 @@ public:
 private:
     FameTable* tableOfLength();
     // The place that score earns in the table of the game's length; none when it earns none.
-    FameEntry* rankOf(const QString& score);
+    FameEntry* rankOf(qint64 score);
     // Each of these saves under the lock and returns why it could not, or nothing.
     QString saveTables(DataFile::Lock& lock);
     QString write(DataFile::Lock& lock, const FameFile::Tables& tables);
     // Tells the player why the file could not be saved, and which entry was lost with it; nothing
     // when why is empty.
     void tellNotSaved(const QString& why, const FameEntry* entry = nullptr);
+    // Tells the player that the entry lost its place to other games while the name was typed.
+    void tellOutranked(const FameEntry& entry);
     // Tells the player that the file was saved in a folder where the lock cannot keep out every
     // game that shares it; nothing when folder is empty.
     void tellUnprotected(const QString& folder);

@@ -81,9 +81,6 @@ void checkText(const QString& text)
     }
     if (std::isfinite(leading))
         require(strictNumber(realText(leading)).has_value(), "a real text reads back", text);
-    const QString stepped = counterStep(text);
-    if (!strict || std::isfinite(*strict))
-        require(isRealText(stepped), "a counter step is a real text", stepped);
 }
 
 void checkDouble(double value)
@@ -95,8 +92,6 @@ void checkDouble(double value)
     const std::optional<double> back = strictNumber(text);
     require(back && isRoundedTo15Digits(*back, value),
             "a real text reads back as the value rounded to 15 digits", text);
-    require(signedPositionText(value) == (value < 0 ? text : u' ' + text),
-            "the signed-position text is the real text in a sign's place", text);
 }
 
 void checkInteger(std::int16_t value)

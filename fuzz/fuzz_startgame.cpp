@@ -12,6 +12,7 @@
 #include "engine/fakes/ScriptedPlayer.h"
 #include "engine/fakes/SoundsOn.h"
 
+#include <array>
 #include <cmath>
 
 using Field = GameDisplay::Field;
@@ -35,9 +36,9 @@ private:
     FuzzInput& m_input;
 };
 
-struct Game
+struct FuzzedGame
 {
-    explicit Game(FuzzInput& input) : input(input), platform(input) {}
+    explicit FuzzedGame(FuzzInput& input) : input(input), platform(input) {}
 
     FuzzInput& input;
     GameState state;
@@ -102,9 +103,9 @@ struct Game
         const QString from = input.text(2);
         const QString to = input.text(2);
 
-        GameDisplay before;
+        std::array<QString, GameDisplay::TextFields> before;
         for (int field = 0; field < GameDisplay::TextFields; ++field)
-            before.setText(Field(field), text(Field(field)));
+            before[field] = text(Field(field));
         const bool wasRunning = display.countdownRunning();
         const auto messages = platform.messages.size();
 
@@ -127,7 +128,7 @@ struct Game
                 "a refused range is told", detail);
         for (int field = 0; field < GameDisplay::TextFields; ++field)
             if (Field(field) != Field::Answer && Field(field) != Field::DivAnswer)
-                require(text(Field(field)) == before.text(Field(field)),
+                require(text(Field(field)) == before[field],
                         "a refused range leaves the game's texts", detail);
         require(display.countdownRunning() == wasRunning, "a refused range leaves the countdown");
     }
@@ -135,19 +136,13 @@ struct Game
     QString rightAnswerTo() const { return ::rightAnswerTo(display); }
 
     // Enter in the answer box on display, with what it holds.
-    void enter()
-    {
-        if (answerBox() == Field::DivAnswer)
-            drill.enterDivAnswer();
-        else
-            drill.enterAnswer();
-    }
+    void enter() { drill.enterAnswer(); }
 
     void answer(const QString& typed, bool right)
     {
         const QString totalBefore = text(Field::Total);
         const QString correctBefore = text(Field::Correct);
-        display.setText(answerBox(), typed);
+        display.setAnswerText(answerBox(), typed);
         enter();
         checkTable();
         if (text(Field::Total) == totalBefore) {
@@ -182,7 +177,7 @@ struct Game
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzInput input(data, size);
-    Game game(input);
+    FuzzedGame game(input);
     turnEverySoundOn(game.state);
     game.start();
     for (int step = 0; step < 2000 && !input.empty(); ++step) {

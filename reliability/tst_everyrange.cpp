@@ -83,7 +83,7 @@ void tst_EveryRange::everyStartBeginsAGameOrIsRefused()
     for (const QString& from : texts) {
         for (const QString& to : texts) {
             const QString pair = u'"' + from + QStringLiteral("\" to \"") + to + u'"';
-            display.setText(Field::Answer, QStringLiteral("7"));
+            display.setAnswerText(Field::Answer, QStringLiteral("7"));
             QStringList before;
             for (int field = 0; field < GameDisplay::TextFields; ++field)
                 before << display.text(Field(field));

@@ -51,7 +51,7 @@ const QString FameDat = QStringLiteral("fame.dat");
 
 // The game in a folder of its own, made the current folder for its life: the drill, its Hall of
 // Fame at the end of each timed game, and the sound settings window.
-struct Game : FameGame
+struct GameUnderFaults : FameGame
 {
     using FameGame::FameGame;
 
@@ -99,7 +99,7 @@ void tst_Faults::failedSavesLoseNothing()
     } else {
         QVERIFY(QDir().mkpath(folder));
     }
-    Game game(folder);
+    GameUnderFaults game(folder);
     const QByteArray oldFame = FameFile::format(tablesBeforeAFault());
     const QByteArray oldSound = SoundSetFile::format(oldSoundSettings());
     QVERIFY(writeBytes(FameDat, oldFame));
@@ -203,7 +203,7 @@ void tst_Faults::folderNameNotUtf8()
     QCOMPARE(chdir(folder.constData()), 0);
     QStringList messages;
     {
-        Game game(QStringLiteral("."));
+        GameUnderFaults game(QStringLiteral("."));
         QVERIFY(writeBytes(FameDat, FameFile::format(tablesBeforeAFault())));
         QVERIFY(writeBytes(SoundSetFile::FileName, SoundSetFile::format(longSoundSettings())));
         game.playTimedGame(QStringLiteral("Ann"));

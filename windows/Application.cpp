@@ -45,12 +45,16 @@ private:
 
 Application::Application() : m_mainWindow(m_state, *this)
 {
-    // The end of a timed game: first its rating and the offer of a place in the Hall of Fame,
-    // then the Hall of Fame window.
-    Drill& drill = m_mainWindow.drill();
-    QObject::connect(&drill, &Drill::timedGameEnded, &m_mainWindow,
-                     [&drill] { HallOfFame(drill).addToFame(); });
-    QObject::connect(&drill, &Drill::timedGameEnded, &m_mainWindow, &MainWindow::showHallOfFame);
+    QObject::connect(&m_mainWindow.drill(), &Drill::timedGameEnded, &m_mainWindow,
+                     [this] { endTimedGame(); });
+}
+
+// The end of a timed game, in the order the player meets it: the rating and the offer of a place
+// in the Hall of Fame, then the Hall of Fame window.
+void Application::endTimedGame()
+{
+    HallOfFame(m_mainWindow.drill()).addToFame();
+    m_mainWindow.showHallOfFame();
 }
 
 void Application::showMessage(const QString& text, const QString& description)

@@ -33,6 +33,8 @@ public:
     bool waitFor(const std::function<bool()>& attempt, std::chrono::milliseconds longest) override;
 
 private:
+    void endTimedGame();
+
     GameState m_state;
     QRandomGenerator m_random;
     WavePlayer m_player;

@@ -32,35 +32,10 @@ namespace {
 
 constexpr int TimerInterval = 100;
 
-// What the counter shows before the first game; no game ever sets it.
-const QString CounterBeforeFirstGame = QStringLiteral("00.0");
-const QString CounterAtEnd = QStringLiteral("0.0");
-const QString CounterInPractice = QStringLiteral("--");
-
-// The moments of a timed game at which the time left is said, as the counter shows them.
-const QString TimeMilestones[] = {QStringLiteral("60.0"), QStringLiteral("30.0"),
-                                  QStringLiteral("10.0")};
-
-// The counter as a number to be spoken: 42.5, or 59 rather than 59.0.
-QString secondsInWords(const QString& counter)
-{
-    return counter.endsWith(QStringLiteral(".0")) ? counter.chopped(2) : counter;
-}
+// The moments of a timed game, in tenths of a second left, at which the time left is said.
+constexpr int TimeMilestones[] = {600, 300, 100};
 
 } // namespace
-
-// Where the game stands, as the texts on display tell it.
-MainWindow::Phase MainWindow::gamePhase() const
-{
-    const QString& counter = m_display.text(Field::Counter);
-    if (counter == CounterInPractice)
-        return Phase::Practice;
-    if (m_display.countdownRunning())
-        return Phase::Timed;
-    if (counter == CounterBeforeFirstGame)
-        return Phase::NoGame;
-    return Phase::Over;
-}
 
 MainWindow::MainWindow(GameState& state, Platform& platform, QWidget* parent)
     : QMainWindow(parent), m_platform(platform), m_drill(state, m_display, platform)
@@ -84,11 +59,11 @@ MainWindow::MainWindow(GameState& state, Platform& platform, QWidget* parent)
     layout()->activate();
     makeFixedWindow(this, QStringLiteral("Zorbel 2"), {2895, 2145});
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(TimerInterval);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::onTimer1Timeout);
+    countdownTimer = new QTimer(this);
+    countdownTimer->setObjectName(QStringLiteral("Timer1"));
+    countdownTimer->setInterval(TimerInterval);
+    countdownTimer->setTimerType(Qt::PreciseTimer);
+    connect(countdownTimer, &QTimer::timeout, this, &MainWindow::onCountdownTimeout);
 
     // The answer box describes a new problem once the whole of it is on display, so that a
     // screen reader is told of it once, and not of each number as it changes.
@@ -122,17 +97,19 @@ void MainWindow::createMenu()
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    mnuGame = menuBar()->addMenu(QStringLiteral("&Game"));
-    mnuGame->setObjectName(QStringLiteral("mnuGame"));
-    mnuStart = item(mnuGame, "mnuStart", QStringLiteral("&Start"), &MainWindow::onStartTriggered);
-    separator(mnuGame, "mnuNUM1");
-    mnuHallofFame = item(mnuGame, "mnuHallofFame", QStringLiteral("&Hall of Fame"),
-                         &MainWindow::onHallOfFameTriggered);
-    mnuSoundSet = item(mnuGame, "mnuSoundSet", QStringLiteral("&Sound Settings"),
-                       &MainWindow::onSoundSettingsTriggered);
-    separator(mnuGame, "mnuNUM2");
-    mnuExit = item(mnuGame, "mnuExit", QStringLiteral("E&xit"), &MainWindow::onExitTriggered);
-    mnuAbout = item(menuBar(), "mnuAbout", QStringLiteral("&About"), &MainWindow::onAboutTriggered);
+    gameMenu = menuBar()->addMenu(QStringLiteral("&Game"));
+    gameMenu->setObjectName(QStringLiteral("mnuGame"));
+    startAction =
+        item(gameMenu, "mnuStart", QStringLiteral("&Start"), &MainWindow::onStartTriggered);
+    separator(gameMenu, "mnuNUM1");
+    hallOfFameAction = item(gameMenu, "mnuHallofFame", QStringLiteral("&Hall of Fame"),
+                            &MainWindow::onHallOfFameTriggered);
+    soundSettingsAction = item(gameMenu, "mnuSoundSet", QStringLiteral("&Sound Settings"),
+                               &MainWindow::onSoundSettingsTriggered);
+    separator(gameMenu, "mnuNUM2");
+    exitAction = item(gameMenu, "mnuExit", QStringLiteral("E&xit"), &MainWindow::onExitTriggered);
+    aboutAction =
+        item(menuBar(), "mnuAbout", QStringLiteral("&About"), &MainWindow::onAboutTriggered);
     // The menu bar holds the focus while it is used from the keyboard (see focusAnswerBox).
     menuBar()->installEventFilter(this);
 }
@@ -145,12 +122,12 @@ void MainWindow::createControls(QWidget* client)
 
     // Created from the bottom of the stack up: the banner, the lines over it, then the labels and
     // the answer boxes, the only controls that take the focus, standard box first.
-    imgZorbel2 = new Picture(client, "imgZorbel2", Twips{0, 3240, 3750, 1500}.pixels(),
-                             Assets::banner(), Picture::Fit::OwnSize);
+    banner = new Picture(client, "imgZorbel2", Twips{0, 3240, 3750, 1500}.pixels(),
+                         Assets::banner(), Picture::Fit::OwnSize);
 
-    AddSubMulLine = new Line(client, "AddSubMulLine", {3480, 2160}, {1200, 2160}, 4);
-    DivLine2 = new Line(client, "DivLine2", {3240, 1320}, {1440, 1320}, 3);
-    DivLine1 = new Line(client, "DivLine1", {1440, 1320}, {1440, 2280}, 3);
+    problemLine = new Line(client, "AddSubMulLine", {3480, 2160}, {1200, 2160}, 4);
+    divisionBar = new Line(client, "DivLine2", {3240, 1320}, {1440, 1320}, 3);
+    divisionSide = new Line(client, "DivLine1", {1440, 1320}, {1440, 2280}, 3);
     problemEdge = new Line(client, "Line1", {3720, 0}, {3720, 4800}, 3);
     bannerEdge = new Line(client, "Line2", {6360, 3240}, {0, 3240}, 3);
 
@@ -160,34 +137,35 @@ void MainWindow::createControls(QWidget* client)
         control->setFont(font);
         return control;
     };
-    lblNum1 = label("lblNum1", {2280, 120, 1095, 975}, problem, Qt::AlignRight);
-    lblOper = label("lblOper", {1440, 1080, 975, 855}, problem, Qt::AlignLeft);
-    lblNum2 = label("lblNum2", {2280, 1080, 1095, 975}, problem, Qt::AlignRight);
-    lblDivNum2 = label("lblDivNum2", {360, 1320, 975, 975}, problem, Qt::AlignRight);
-    lblDivNum1 = label("lblDivNum1", {1920, 1320, 1335, 975}, problem, Qt::AlignRight);
+    firstNumberLabel = label("lblNum1", {2280, 120, 1095, 975}, problem, Qt::AlignRight);
+    operationLabel = label("lblOper", {1440, 1080, 975, 855}, problem, Qt::AlignLeft);
+    secondNumberLabel = label("lblNum2", {2280, 1080, 1095, 975}, problem, Qt::AlignRight);
+    divisorLabel = label("lblDivNum2", {360, 1320, 975, 975}, problem, Qt::AlignRight);
+    dividendLabel = label("lblDivNum1", {1920, 1320, 1335, 975}, problem, Qt::AlignRight);
 
-    lblCorrect = makeLabel(client, "lblCorrect", {3840, 240, 975, 255}, QStringLiteral("CORRECT:"));
-    lblCorrectNum = label("lblCorrectNum", {4800, 120, 1335, 375}, count, Qt::AlignHCenter);
-    lblWrong = makeLabel(client, "lblWrong", {3840, 720, 975, 255}, QStringLiteral("WRONG:"));
-    lblWrongNum = label("lblWrongNum", {4800, 600, 1335, 375}, count, Qt::AlignHCenter);
-    lblTotal = makeLabel(client, "lblTotal", {3840, 1200, 975, 255}, QStringLiteral("TOTAL:"));
-    lblTotalNum = label("lblTotalNum", {4800, 1080, 1335, 375}, count, Qt::AlignHCenter);
-    lblPercent =
+    correctHeading =
+        makeLabel(client, "lblCorrect", {3840, 240, 975, 255}, QStringLiteral("CORRECT:"));
+    correctCount = label("lblCorrectNum", {4800, 120, 1335, 375}, count, Qt::AlignHCenter);
+    wrongHeading = makeLabel(client, "lblWrong", {3840, 720, 975, 255}, QStringLiteral("WRONG:"));
+    wrongCount = label("lblWrongNum", {4800, 600, 1335, 375}, count, Qt::AlignHCenter);
+    totalHeading = makeLabel(client, "lblTotal", {3840, 1200, 975, 255}, QStringLiteral("TOTAL:"));
+    totalCount = label("lblTotalNum", {4800, 1080, 1335, 375}, count, Qt::AlignHCenter);
+    percentHeading =
         makeLabel(client, "lblPercent", {3840, 1680, 975, 255}, QStringLiteral("PERCENT:"));
-    lblPercentNum = label("lblPercentNum", {4800, 1560, 1335, 375}, count, Qt::AlignHCenter);
-    lblScore = makeLabel(client, "lblScore", {3840, 2160, 975, 255}, QStringLiteral("SCORE:"));
-    lblScoreNum = label("lblScoreNum", {4800, 2040, 1335, 375}, count, Qt::AlignHCenter);
+    percentCount = label("lblPercentNum", {4800, 1560, 1335, 375}, count, Qt::AlignHCenter);
+    scoreHeading = makeLabel(client, "lblScore", {3840, 2160, 975, 255}, QStringLiteral("SCORE:"));
+    scoreCount = label("lblScoreNum", {4800, 2040, 1335, 375}, count, Qt::AlignHCenter);
 
-    lblCurSet =
+    settingsHeading =
         makeLabel(client, "lblCurSet", {3840, 2520, 2055, 255}, QStringLiteral("CURRENT SETTINGS"));
-    lblCurSet->setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25, Bold | Underlined));
-    lblSetOper = makeGameTextLabel(client, "lblSetOper", {3840, 2760, 2175, 255});
-    lblSetRange = makeGameTextLabel(client, "lblSetRange", {3840, 3000, 1935, 255});
-    lblCounter = label("lblCounter", {4200, 3360, 1815, 735}, answer, Qt::AlignHCenter);
-    lblSeconds = label("lblSeconds", {4200, 4080, 1815, 375},
-                       makeFont(QStringLiteral("Arial"), 18, Bold), Qt::AlignHCenter);
+    settingsHeading->setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25, Bold | Underlined));
+    settingsOperation = makeGameTextLabel(client, "lblSetOper", {3840, 2760, 2175, 255});
+    settingsRange = makeGameTextLabel(client, "lblSetRange", {3840, 3000, 1935, 255});
+    timeLeftLabel = label("lblCounter", {4200, 3360, 1815, 735}, answer, Qt::AlignHCenter);
+    lengthLabel = label("lblSeconds", {4200, 4080, 1815, 375},
+                        makeFont(QStringLiteral("Arial"), 18, Bold), Qt::AlignHCenter);
 
-    auto answerBox = [&](const char* name, Twips place) {
+    auto makeAnswerBox = [&](const char* name, Twips place) {
         QLineEdit* box = makeTextBox(client, name, place);
         box->setFont(answer);
         box->setAlignment(Qt::AlignRight);
@@ -195,33 +173,35 @@ void MainWindow::createControls(QWidget* client)
         box->installEventFilter(this);
         return box;
     };
-    txtAnswer = answerBox("txtAnswer", {1920, 2280, 1575, 855});
-    txtDivAns = answerBox("txtDivAns", {1680, 360, 1575, 855});
-    connect(txtAnswer, &QLineEdit::textChanged, this, &MainWindow::onAnswerChanged);
-    connect(txtDivAns, &QLineEdit::textChanged, this, &MainWindow::onDivAnswerChanged);
-    // Enter or keypad Enter, with any modifier held.
-    connect(txtAnswer, &QLineEdit::returnPressed, this, &MainWindow::onAnswerReturnPressed);
-    connect(txtDivAns, &QLineEdit::returnPressed, this, &MainWindow::onDivAnswerReturnPressed);
+    answerBox = makeAnswerBox("txtAnswer", {1920, 2280, 1575, 855});
+    divisionAnswerBox = makeAnswerBox("txtDivAns", {1680, 360, 1575, 855});
+    for (auto [box, field] :
+         {std::pair{answerBox, Field::Answer}, std::pair{divisionAnswerBox, Field::DivAnswer}}) {
+        connect(box, &QLineEdit::textChanged, this,
+                [this, field](const QString& text) { m_display.setAnswerText(field, text); });
+        // Enter or keypad Enter, with any modifier held.
+        connect(box, &QLineEdit::returnPressed, this, &MainWindow::onAnswerEntered);
+    }
 
     m_announcer = new Announcer(client);
 
     describe();
 
     m_shownIn = {
-        {Field::Counter, lblCounter},
-        {Field::LengthLabel, lblSeconds},
-        {Field::OperationSymbol, lblOper},
-        {Field::Num1, lblNum1},
-        {Field::Num2, lblNum2},
-        {Field::DivNum1, lblDivNum1},
-        {Field::DivNum2, lblDivNum2},
-        {Field::Correct, lblCorrectNum},
-        {Field::Wrong, lblWrongNum},
-        {Field::Total, lblTotalNum},
-        {Field::Percent, lblPercentNum},
-        {Field::Score, lblScoreNum},
-        {Field::SettingsOperation, lblSetOper},
-        {Field::SettingsRange, lblSetRange},
+        {Field::Counter, timeLeftLabel},
+        {Field::LengthLabel, lengthLabel},
+        {Field::OperationSymbol, operationLabel},
+        {Field::Num1, firstNumberLabel},
+        {Field::Num2, secondNumberLabel},
+        {Field::DivNum1, dividendLabel},
+        {Field::DivNum2, divisorLabel},
+        {Field::Correct, correctCount},
+        {Field::Wrong, wrongCount},
+        {Field::Total, totalCount},
+        {Field::Percent, percentCount},
+        {Field::Score, scoreCount},
+        {Field::SettingsOperation, settingsOperation},
+        {Field::SettingsRange, settingsRange},
     };
 }
 
@@ -237,23 +217,24 @@ void MainWindow::showField(Field field)
         break;
     case Field::CountdownRunning:
         if (m_display.countdownRunning()) {
-            Timer1->start();
+            countdownTimer->start();
         } else {
-            Timer1->stop();
+            countdownTimer->stop();
             // The end of a timed game, said before the name prompt comes up, with the counters
             // in the order the window shows them.
-            if (m_display.text(Field::Counter) == CounterAtEnd)
+            const Game& game = m_drill.game();
+            if (game.phase == GamePhase::Over)
                 m_announcer->announce(
                     QStringLiteral("Time is up. %1 right, %2 wrong, %3 percent, score %4.")
-                        .arg(m_display.text(Field::Correct), m_display.text(Field::Wrong),
-                             percentInWords(m_display), m_display.text(Field::Score)));
+                        .arg(QString::number(game.correct), QString::number(game.wrong),
+                             percentInWords(game), QString::number(game.score())));
         }
         break;
     case Field::Answer:
-        showAnswer(txtAnswer, field);
+        showAnswer(answerBox, field);
         break;
     case Field::DivAnswer:
-        showAnswer(txtDivAns, field);
+        showAnswer(divisionAnswerBox, field);
         break;
     default:
         m_shownIn.value(field)->setText(m_display.text(field));
@@ -267,33 +248,33 @@ void MainWindow::showField(Field field)
 // What a screen reader says besides the texts on display, which are the labels' names.
 void MainWindow::describe()
 {
-    imgZorbel2->setAccessibleName(QStringLiteral("Zorbel 2"));
-    imgZorbel2->setAccessibleDescription(QStringLiteral("The game's banner"));
+    banner->setAccessibleName(QStringLiteral("Zorbel 2"));
+    banner->setAccessibleDescription(QStringLiteral("The game's banner"));
     const std::pair<QWidget*, const char*> descriptions[] = {
-        {lblNum1, "First number"},
-        {lblOper, "Operation"},
-        {lblNum2, "Second number"},
-        {lblDivNum1, "Dividend"},
-        {lblDivNum2, "Divisor"},
-        {lblCorrect, "Answers judged correct"},
-        {lblCorrectNum, "Correct"},
-        {lblWrong, "Answers judged wrong"},
-        {lblWrongNum, "Wrong"},
-        {lblTotal, "Answers given"},
-        {lblTotalNum, "Total"},
-        {lblPercent, "Whole percentage of correct answers"},
-        {lblPercentNum, "Percent"},
-        {lblScore, "Percentage times correct answers"},
-        {lblScoreNum, "Score"},
-        {lblCurSet, "The operation and the range of the game"},
-        {lblSetOper, "Current operation"},
-        {lblSetRange, "Current range"},
-        {lblCounter, "Seconds left"},
-        {lblSeconds, "Timed game or practice"},
+        {firstNumberLabel, "First number"},
+        {operationLabel, "Operation"},
+        {secondNumberLabel, "Second number"},
+        {dividendLabel, "Dividend"},
+        {divisorLabel, "Divisor"},
+        {correctHeading, "Answers judged correct"},
+        {correctCount, "Correct"},
+        {wrongHeading, "Answers judged wrong"},
+        {wrongCount, "Wrong"},
+        {totalHeading, "Answers given"},
+        {totalCount, "Total"},
+        {percentHeading, "Whole percentage of correct answers"},
+        {percentCount, "Percent"},
+        {scoreHeading, "Percentage times correct answers"},
+        {scoreCount, "Score"},
+        {settingsHeading, "The operation and the range of the game"},
+        {settingsOperation, "Current operation"},
+        {settingsRange, "Current range"},
+        {timeLeftLabel, "Seconds left"},
+        {lengthLabel, "Timed game or practice"},
     };
     for (const auto& [control, description] : descriptions)
         control->setAccessibleDescription(QString::fromLatin1(description));
-    for (QLineEdit* box : {txtAnswer, txtDivAns})
+    for (QLineEdit* box : {answerBox, divisionAnswerBox})
         box->setAccessibleName(QStringLiteral("Answer"));
 }
 
@@ -302,17 +283,17 @@ void MainWindow::describe()
 void MainWindow::describeProblem()
 {
     QString words;
-    switch (gamePhase()) {
-    case Phase::NoGame:
+    switch (m_drill.game().phase) {
+    case GamePhase::NoGame:
         words = QStringLiteral("No game yet. To start one, choose Game, Start. In a game, F2 says "
                                "the time and the score.");
         break;
-    case Phase::Over:
+    case GamePhase::Over:
         words = QStringLiteral("Time is up. For a new game, choose Game, Start.");
         break;
-    case Phase::Practice:
-    case Phase::Timed:
-        words = problemInWords(m_display);
+    case GamePhase::Practice:
+    case GamePhase::Timed:
+        words = problemInWords(m_drill.game());
         break;
     }
     QLineEdit* box = answerBoxOnDisplay();
@@ -322,44 +303,44 @@ void MainWindow::describeProblem()
 
 // After an Enter that was taken: the judgement, and the problem drawn next while the game goes
 // on. Said even when the same problem comes again, which no text on display tells.
-void MainWindow::announceAnswer(const QString& correctBefore, const QString& totalBefore)
+void MainWindow::announceAnswer(const Game& before)
 {
-    if (m_display.text(Field::Total) == totalBefore)
+    const Game& game = m_drill.game();
+    if (game.total() == before.total())
         return;
-    QString message = m_display.text(Field::Correct) != correctBefore ? QStringLiteral("Right.")
-                                                                      : QStringLiteral("Wrong.");
-    const Phase phase = gamePhase();
-    if (phase == Phase::Practice || phase == Phase::Timed)
-        message += u' ' + problemInWords(m_display) + u'.';
+    QString message =
+        game.correct != before.correct ? QStringLiteral("Right.") : QStringLiteral("Wrong.");
+    if (game.phase == GamePhase::Practice || game.phase == GamePhase::Timed)
+        message += u' ' + problemInWords(game) + u'.';
     m_announcer->announce(message);
 }
 
 // The time left at a few moments of a timed game; never each tenth of a second.
 void MainWindow::announceTime()
 {
-    if (!m_display.countdownRunning())
+    const Game& game = m_drill.game();
+    // A game that starts at a milestone's length does not say it at its start.
+    if (game.phase != GamePhase::Timed || game.atFullLength())
         return;
-    const QString& counter = m_display.text(Field::Counter);
-    for (const QString& milestone : TimeMilestones) {
-        if (counter == milestone)
-            m_announcer->announce(QStringLiteral("%1 seconds left.").arg(secondsInWords(counter)));
+    for (const int milestone : TimeMilestones) {
+        if (game.tenthsLeft == milestone)
+            m_announcer->announce(QStringLiteral("%1 seconds left.").arg(secondsInWords(game)));
     }
 }
 
 // The time left, the counters with their headings in order, and the score, in one sentence.
 QString MainWindow::statusInWords() const
 {
-    const QString counters = countersInWords(m_display);
-    switch (gamePhase()) {
-    case Phase::NoGame:
+    const Game& game = m_drill.game();
+    const QString counters = countersInWords(game);
+    switch (game.phase) {
+    case GamePhase::NoGame:
         return QStringLiteral("No game yet. To start one, choose Game, Start.");
-    case Phase::Practice:
+    case GamePhase::Practice:
         return QStringLiteral("Practice: ") + counters;
-    case Phase::Timed:
-        return QStringLiteral("%1 seconds left: ")
-                   .arg(secondsInWords(m_display.text(Field::Counter))) +
-               counters;
-    case Phase::Over:
+    case GamePhase::Timed:
+        return QStringLiteral("%1 seconds left: ").arg(secondsInWords(game)) + counters;
+    case GamePhase::Over:
         break;
     }
     return QStringLiteral("Time is up: ") + counters;
@@ -367,8 +348,10 @@ QString MainWindow::statusInWords() const
 
 void MainWindow::showLayout()
 {
-    const QList<QWidget*> standard = {txtAnswer, lblNum1, lblNum2, AddSubMulLine, lblOper};
-    const QList<QWidget*> division = {txtDivAns, lblDivNum1, lblDivNum2, DivLine1, DivLine2};
+    const QList<QWidget*> standard = {answerBox, firstNumberLabel, secondNumberLabel, problemLine,
+                                      operationLabel};
+    const QList<QWidget*> division = {divisionAnswerBox, dividendLabel, divisorLabel, divisionSide,
+                                      divisionBar};
     const bool divisionLayout = m_display.divisionLayout();
     // The new layout's answer box appears before the other one hides, so that the keyboard
     // focus passes from the hidden box to the shown one.
@@ -380,7 +363,7 @@ void MainWindow::showLayout()
 
 QLineEdit* MainWindow::answerBoxOnDisplay() const
 {
-    return m_display.divisionLayout() ? txtDivAns : txtAnswer;
+    return m_display.divisionLayout() ? divisionAnswerBox : answerBox;
 }
 
 // Once the event at hand is handled, and the menu bar has settled what it does with it.
@@ -427,7 +410,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
-    if (event->type() == QEvent::KeyPress && (watched == txtAnswer || watched == txtDivAns)) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == answerBox || watched == divisionAnswerBox)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == SayStatusKey && !key->isAutoRepeat())
             m_announcer->announce(statusInWords());
@@ -489,33 +473,14 @@ void MainWindow::onAboutTriggered()
     showWindow(m_aboutWindow, [this] { return new AboutWindow(this); });
 }
 
-void MainWindow::onAnswerChanged(const QString& text)
+void MainWindow::onAnswerEntered()
 {
-    m_display.setText(Field::Answer, text);
-}
-
-void MainWindow::onDivAnswerChanged(const QString& text)
-{
-    m_display.setText(Field::DivAnswer, text);
-}
-
-void MainWindow::onAnswerReturnPressed()
-{
-    const QString correct = m_display.text(Field::Correct);
-    const QString total = m_display.text(Field::Total);
+    const Game before = m_drill.game();
     m_drill.enterAnswer();
-    announceAnswer(correct, total);
+    announceAnswer(before);
 }
 
-void MainWindow::onDivAnswerReturnPressed()
-{
-    const QString correct = m_display.text(Field::Correct);
-    const QString total = m_display.text(Field::Total);
-    m_drill.enterDivAnswer();
-    announceAnswer(correct, total);
-}
-
-void MainWindow::onTimer1Timeout()
+void MainWindow::onCountdownTimeout()
 {
     m_drill.countdownTick();
 }

@@ -10,9 +10,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
-class Announcer;
 #include <optional>
 
+class Announcer;
 class Line;
 class Picture;
 class QAction;
@@ -54,15 +54,6 @@ protected:
 private:
     using Field = GameDisplay::Field;
 
-    enum class Phase
-    {
-        NoGame,
-        Practice,
-        Timed,
-        Over,
-    };
-    Phase gamePhase() const;
-
     void createMenu();
     void createControls(QWidget* client);
     void showField(Field field);
@@ -72,7 +63,7 @@ private:
     void focusAnswerBox(bool evenFromMenu);
     void describe();
     void describeProblem();
-    void announceAnswer(const QString& correctBefore, const QString& totalBefore);
+    void announceAnswer(const Game& before);
     void announceTime();
     QString statusInWords() const;
 
@@ -82,53 +73,50 @@ private:
     void onSoundSettingsTriggered();
     void onExitTriggered();
     void onAboutTriggered();
-    void onAnswerChanged(const QString& text);
-    void onDivAnswerChanged(const QString& text);
-    void onAnswerReturnPressed();
-    void onDivAnswerReturnPressed();
-    void onTimer1Timeout();
+    void onAnswerEntered();
+    void onCountdownTimeout();
 
     Platform& m_platform;
     GameDisplay m_display;
     Drill m_drill;
 
-    QMenu* mnuGame = nullptr;
-    QAction* mnuStart = nullptr;
-    QAction* mnuHallofFame = nullptr;
-    QAction* mnuSoundSet = nullptr;
-    QAction* mnuExit = nullptr;
-    QAction* mnuAbout = nullptr;
+    QMenu* gameMenu = nullptr;
+    QAction* startAction = nullptr;
+    QAction* hallOfFameAction = nullptr;
+    QAction* soundSettingsAction = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* aboutAction = nullptr;
 
-    Picture* imgZorbel2 = nullptr;
-    Line* AddSubMulLine = nullptr;
-    Line* DivLine1 = nullptr;
-    Line* DivLine2 = nullptr;
+    Picture* banner = nullptr;
+    Line* problemLine = nullptr;
+    Line* divisionSide = nullptr;
+    Line* divisionBar = nullptr;
     // The right edge of the problem, and the top edge of the banner (object names Line1, Line2).
     Line* problemEdge = nullptr;
     Line* bannerEdge = nullptr;
-    QLabel* lblNum1 = nullptr;
-    QLabel* lblOper = nullptr;
-    QLabel* lblNum2 = nullptr;
-    QLabel* lblDivNum2 = nullptr;
-    QLabel* lblDivNum1 = nullptr;
-    QLabel* lblCorrect = nullptr;
-    QLabel* lblCorrectNum = nullptr;
-    QLabel* lblWrong = nullptr;
-    QLabel* lblWrongNum = nullptr;
-    QLabel* lblTotal = nullptr;
-    QLabel* lblTotalNum = nullptr;
-    QLabel* lblPercent = nullptr;
-    QLabel* lblPercentNum = nullptr;
-    QLabel* lblScore = nullptr;
-    QLabel* lblScoreNum = nullptr;
-    QLabel* lblCurSet = nullptr;
-    QLabel* lblSetOper = nullptr;
-    QLabel* lblSetRange = nullptr;
-    QLabel* lblCounter = nullptr;
-    QLabel* lblSeconds = nullptr;
-    QLineEdit* txtAnswer = nullptr;
-    QLineEdit* txtDivAns = nullptr;
-    QTimer* Timer1 = nullptr;
+    QLabel* firstNumberLabel = nullptr;
+    QLabel* operationLabel = nullptr;
+    QLabel* secondNumberLabel = nullptr;
+    QLabel* divisorLabel = nullptr;
+    QLabel* dividendLabel = nullptr;
+    QLabel* correctHeading = nullptr;
+    QLabel* correctCount = nullptr;
+    QLabel* wrongHeading = nullptr;
+    QLabel* wrongCount = nullptr;
+    QLabel* totalHeading = nullptr;
+    QLabel* totalCount = nullptr;
+    QLabel* percentHeading = nullptr;
+    QLabel* percentCount = nullptr;
+    QLabel* scoreHeading = nullptr;
+    QLabel* scoreCount = nullptr;
+    QLabel* settingsHeading = nullptr;
+    QLabel* settingsOperation = nullptr;
+    QLabel* settingsRange = nullptr;
+    QLabel* timeLeftLabel = nullptr;
+    QLabel* lengthLabel = nullptr;
+    QLineEdit* answerBox = nullptr;
+    QLineEdit* divisionAnswerBox = nullptr;
+    QTimer* countdownTimer = nullptr;
     QTimer* m_describeProblem = nullptr;
     Announcer* m_announcer = nullptr;
 

@@ -37,6 +37,8 @@ public:
     // How often the game let the windows paint while it waited; onKeepPainting runs each time.
     int paintings = 0;
     std::function<void()> onShowMessage;
+    // Runs while the player is asked for a text, before the answer is given.
+    std::function<void()> onAskText;
     std::function<void()> onKeepPainting;
     std::function<void()> onTimedGameEnded;
 
@@ -65,6 +67,8 @@ public:
     {
         prompts << prompt + u'|' + title + u'|' + defaultText;
         log << QStringLiteral("askText");
+        if (onAskText)
+            onAskText();
         return names.isEmpty() ? QString() : names.takeFirst();
     }
 

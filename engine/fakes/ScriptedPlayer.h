@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FakePlatform.h"
+#include "ShownOperation.h"
 #include "engine/Drill.h"
 
 #include <QString>
@@ -24,18 +25,28 @@ inline QString rightAnswerTo(Operation operation, int first, int second)
     return {};
 }
 
-// The right answer to the problem on display, worked out from the shown numbers; an empty text,
-// which is never right, when the symbol on display is no operation's.
+// The right answer to the problem on display, worked out from the shown numbers as a player reads
+// them; an empty text, which is never right, when the symbol on display is no operation's.
 inline QString rightAnswerTo(const GameDisplay& display)
 {
     using Field = GameDisplay::Field;
+    const bool division = display.divisionLayout();
     const std::optional<Operation> operation =
-        operationOfSymbol(display.text(Field::OperationSymbol));
+        division ? Operation::Division : operationShownAs(display.text(Field::OperationSymbol));
     if (!operation)
         return {};
-    const bool division = display.divisionLayout();
     return rightAnswerTo(*operation, display.text(division ? Field::DivNum1 : Field::Num1).toInt(),
                          display.text(division ? Field::DivNum2 : Field::Num2).toInt());
+}
+
+// Lets a timed game's own ticks run until so many tenths of a second are left; none run while
+// the ticks are held.
+inline void countDownTo(Drill& drill, int tenths)
+{
+    for (int tick = 0; tick < 100'000 && drill.game().phase == GamePhase::Timed &&
+                       drill.game().tenthsLeft > tenths;
+         ++tick)
+        drill.countdownTick();
 }
 
 // The engine on a scripted platform, with a player who reads the problem on display and types
@@ -57,13 +68,8 @@ struct ScriptedPlayer
     // Types an answer into the box on display and presses Enter.
     void answer(const QString& typed)
     {
-        if (display.divisionLayout()) {
-            display.setText(Field::DivAnswer, typed);
-            drill.enterDivAnswer();
-        } else {
-            display.setText(Field::Answer, typed);
-            drill.enterAnswer();
-        }
+        display.setAnswerText(display.divisionLayout() ? Field::DivAnswer : Field::Answer, typed);
+        drill.enterAnswer();
     }
 
     void answerRight() { answer(rightAnswer()); }

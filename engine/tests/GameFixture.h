@@ -26,4 +26,19 @@ struct GameFixture : ScriptedPlayer
     {
         return drill.startGame({length, operation, from, to});
     }
+
+    // A timed game counted down by its own ticks until the counter shows the time given: a whole
+    // number is the start of the game of that length, any other time is reached in a 300-second
+    // game.
+    bool countedDownTo(const QString& shown)
+    {
+        const std::optional<GameLength> length =
+            shown.contains(u'.') ? GameLength::Seconds300 : timedLengthOfSeconds(shown.toInt());
+        if (!length || !start(Operation::Addition, "0", "9", *length))
+            return false;
+        for (int tick = 0; tick < rulesOf(*length).seconds * 10 && text(Field::Counter) != shown;
+             ++tick)
+            drill.countdownTick();
+        return text(Field::Counter) == shown;
+    }
 };

@@ -22,9 +22,7 @@ private slots:
     void leadingValue();
     void wholeNumber_data();
     void wholeNumber();
-    void signedPositionText_data();
-    void signedPositionText();
-    void integerTextAndCounterStep();
+    void integerTextAndFix();
 };
 
 void tst_Conversions::realText_data()
@@ -163,31 +161,11 @@ void tst_Conversions::wholeNumber()
         QCOMPARE(int(*number), value);
 }
 
-void tst_Conversions::signedPositionText_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("positive") << 85.0 << " 85";
-    QTest::newRow("zero") << 0.0 << " 0";
-    QTest::newRow("hundred") << 100.0 << " 100";
-    QTest::newRow("negative") << -3.0 << "-3";
-}
-
-void tst_Conversions::signedPositionText()
-{
-    QFETCH(double, value);
-    QFETCH(QString, text);
-    QCOMPARE(Conversions::signedPositionText(value), text);
-}
-
-void tst_Conversions::integerTextAndCounterStep()
+void tst_Conversions::integerTextAndFix()
 {
     QCOMPARE(Conversions::integerText(-9), QStringLiteral("-9"));
     QCOMPARE(Conversions::integerText(0), QStringLiteral("0"));
     QCOMPARE(Conversions::integerText(225), QStringLiteral("225"));
-    QCOMPARE(Conversions::counterStep(QStringLiteral("9")), QStringLiteral("10"));
-    QCOMPARE(Conversions::counterStep(QStringLiteral("0")), QStringLiteral("1"));
-    QCOMPARE(Conversions::counterStep(QStringLiteral("99")), QStringLiteral("100"));
     QCOMPARE(Conversions::fix(-2.7), -2.0);
     QCOMPARE(Conversions::fix(66.6666666666667), 66.0);
 }

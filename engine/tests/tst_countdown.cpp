@@ -69,8 +69,7 @@ void tst_Countdown::singleTicks()
     QFETCH(QString, after);
     QFETCH(bool, ends);
     GameFixture game;
-    game.display.setCountdownRunning(true);
-    game.display.setText(Field::Counter, before);
+    QVERIFY(game.countedDownTo(before));
     game.drill.countdownTick();
     QCOMPARE(game.text(Field::Counter), after);
     QCOMPARE(game.display.countdownRunning(), !ends);
@@ -128,8 +127,8 @@ void tst_Countdown::heldTicksRunWhenTheLastHoldEnds_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<QString>("after");
-    QTest::newRow("one hold") << 1 << "10" << 3 << "9.7";
-    QTest::newRow("nested holds") << 3 << "10" << 3 << "9.7";
+    QTest::newRow("one hold") << 1 << "10.0" << 3 << "9.7";
+    QTest::newRow("nested holds") << 3 << "10.0" << 3 << "9.7";
     QTest::newRow("held past the end") << 1 << "0.3" << 7 << "0.0";
     QTest::newRow("nested, past the end") << 2 << "0.2" << 30 << "0.0";
 }
@@ -143,8 +142,7 @@ void tst_Countdown::heldTicksRunWhenTheLastHoldEnds()
     QFETCH(int, ticks);
     QFETCH(QString, after);
     GameFixture game;
-    QVERIFY(game.start(Operation::Addition, "0", "9"));
-    game.display.setText(Field::Counter, before);
+    QVERIFY(game.countedDownTo(before));
     for (int hold = 0; hold < holds; ++hold)
         game.drill.holdTicks();
     for (int tick = 0; tick < ticks; ++tick)

@@ -50,10 +50,10 @@ void tst_ProblemTable::rows()
     QFETCH(QString, firstRows);
 
     GameFixture game;
-    game.display.setText(GameDisplay::Field::OperationSymbol, operationSymbol(operation));
+    game.state.game.operation = operation;
     game.state.rangeStart = static_cast<std::int16_t>(from);
     game.state.rangeEnd = static_cast<std::int16_t>(to);
-    game.drill.numberGeneration();
+    game.drill.fillProblemTable();
 
     QCOMPARE(game.state.problemCount, count);
     const QStringList expected = firstRows.split(u' ', Qt::SkipEmptyParts);
@@ -64,10 +64,10 @@ void tst_ProblemTable::rows()
 void tst_ProblemTable::removalStopsAtTheNextEmptyRow()
 {
     GameFixture game;
-    game.display.setText(GameDisplay::Field::OperationSymbol, QStringLiteral("/"));
+    game.state.game.operation = Operation::Division;
     game.state.rangeStart = 0;
     game.state.rangeEnd = 2;
-    game.drill.numberGeneration();
+    game.drill.fillProblemTable();
     game.state.currentProblem = 5;
 
     game.drill.removeCurrentProblem();

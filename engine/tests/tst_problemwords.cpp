@@ -40,20 +40,18 @@ void tst_ProblemWords::shown()
     QFETCH(QString, symbol);
     QFETCH(bool, division);
     QFETCH(QString, words);
-    GameDisplay display;
-    display.setText(Field::OperationSymbol, symbol);
-    display.setText(Field::Num1, QStringLiteral("7"));
-    display.setText(Field::Num2, QStringLiteral("5"));
-    display.setText(Field::DivNum1, QStringLiteral("12"));
-    display.setText(Field::DivNum2, QStringLiteral("4"));
-    display.setDivisionLayout(division);
-    QCOMPARE(problemInWords(display), words);
+    Game game;
+    game.phase = GamePhase::Practice;
+    game.operation = operationShownAs(symbol).value();
+    game.standardProblem = {7, 5};
+    game.divisionProblem = {12, 4};
+    QCOMPARE(game.divisionLayout(), division);
+    QCOMPARE(problemInWords(game), words);
 }
 
 void tst_ProblemWords::startUp()
 {
-    const GameDisplay display;
-    QCOMPARE(problemInWords(display), QStringLiteral("0 plus 0"));
+    QCOMPARE(problemInWords(Game{}), QStringLiteral("0 plus 0"));
 }
 
 void tst_ProblemWords::drawn_data()
@@ -82,7 +80,7 @@ void tst_ProblemWords::drawn()
     GameFixture game;
     QVERIFY(game.start(before, QStringLiteral("3"), QStringLiteral("3")));
     QVERIFY(game.start(operation, number, number));
-    QCOMPARE(problemInWords(game.display), words);
+    QCOMPARE(problemInWords(game.drill.game()), words);
 }
 
 void tst_ProblemWords::countersAfterAnswers_data()
@@ -115,7 +113,7 @@ void tst_ProblemWords::countersAfterAnswers()
         else
             game.answerWrong();
     }
-    QCOMPARE(countersInWords(game.display), words);
+    QCOMPARE(countersInWords(game.drill.game()), words);
 }
 
 QTEST_GUILESS_MAIN(tst_ProblemWords)

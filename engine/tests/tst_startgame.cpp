@@ -116,9 +116,9 @@ void tst_StartGame::timedStartSetsEveryText()
     QFETCH(QString, name);
 
     GameFixture game;
-    game.display.setText(Field::Answer, QStringLiteral("17"));
-    game.display.setText(Field::Correct, QStringLiteral("4"));
-    game.display.setText(Field::Percent, QStringLiteral(" 50%"));
+    game.display.setAnswerText(Field::Answer, QStringLiteral("17"));
+    game.state.game.correct = 4;
+    game.state.game.wrong = 4;
     QVERIFY(game.start(operation, "0", "9", length));
 
     QCOMPARE(game.text(Field::Answer), QString());
@@ -171,7 +171,7 @@ void tst_StartGame::refusedRangeLeavesTheRunningGame()
     GameFixture game;
     QVERIFY(game.start(Operation::Subtraction, "0", "9"));
     game.answerRight();
-    game.display.setText(Field::Answer, QStringLiteral("4"));
+    game.display.setAnswerText(Field::Answer, QStringLiteral("4"));
     const QString problem = game.text(Field::Num1) + game.text(Field::Num2);
 
     QVERIFY(!game.start(Operation::Division, "9", "1", GameLength::Practice));

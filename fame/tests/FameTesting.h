@@ -5,6 +5,7 @@
 #include "engine/Drill.h"
 #include "engine/fakes/FakePlatform.h"
 #include "engine/fakes/GameInFolder.h"
+#include "engine/fakes/GameResult.h"
 #include "fame/FameFile.h"
 #include "fame/HallOfFame.h"
 #include "testing/FileLines.h"
@@ -53,13 +54,11 @@ struct FameFixture
     FameFile::Tables tables() const { return state.fame; }
 
     // A timed game that has just run out, and the name its player will give at the prompt.
-    void ranOut(int length, const QString& symbol, const QString& percent, const QString& score,
-                const QString& name)
+    void ranOut(int length, Operation operation, qint64 score, const QString& name)
     {
         state.timedLength = static_cast<std::int16_t>(length);
-        display.setText(GameDisplay::Field::OperationSymbol, symbol);
-        display.setText(GameDisplay::Field::Percent, percent);
-        display.setText(GameDisplay::Field::Score, score);
+        ranOutWithScore(state.game, score, operation);
+        QCOMPARE_EQ(state.game.score(), score);
         platform.names = {name};
     }
     QByteArray fameBytes() const { return readBytes(QStringLiteral("fame.dat")); }

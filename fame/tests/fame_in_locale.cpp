@@ -46,9 +46,7 @@ int main(int argc, char* argv[])
     if (arguments[2] != QStringLiteral("enter") || arguments.size() != 5)
         return 2;
     state.timedLength = 60;
-    display.setText(GameDisplay::Field::OperationSymbol, QStringLiteral("+"));
-    display.setText(GameDisplay::Field::Percent, QStringLiteral(" 80%"));
-    display.setText(GameDisplay::Field::Score, arguments[4]);
+    ranOutWithScore(state.game, arguments[4].toLongLong());
     platform.names = {arguments[3]};
     fame.addToFame();
     if (!platform.messages.isEmpty()) {

@@ -72,9 +72,7 @@ int main(int argc, char* argv[])
     const int last = option(argc, argv, "games", SharedGamesPerPlayer);
     for (int game = option(argc, argv, "from", 1); game <= last; ++game) {
         state.timedLength = static_cast<std::int16_t>(TimedLengths[game % TimedLengthCount]);
-        display.setText(GameDisplay::Field::OperationSymbol, QStringLiteral("+"));
-        display.setText(GameDisplay::Field::Percent, QStringLiteral(" 80%"));
-        display.setText(GameDisplay::Field::Score, QString::number(100 * game + player.size()));
+        ranOutWithScore(state.game, 100 * game + player.size());
         const QString name = player + QString::number(game);
         platform.names = {name};
         fame.addToFame();

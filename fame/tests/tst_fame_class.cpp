@@ -336,7 +336,7 @@ void tst_FameClass::nothingDoneAfterAKilledSaveIsUndone()
         }
         case Afterwards::SavedThreeTimesByAnotherGame:
             for (const char* name : {"Dot", "Eve", "Fay"}) {
-                game.ranOut(60, "+", " 80%", QString::number(9100 + name[0]), name);
+                game.ranOut(60, Operation::Addition, 9100 + name[0], name);
                 HallOfFame(game.drill).addToFame();
             }
             expected = game.tables();
@@ -347,7 +347,7 @@ void tst_FameClass::nothingDoneAfterAKilledSaveIsUndone()
         HallOfFame fame(game.drill);
         fame.loadFame();
         QCOMPARE(game.tables(), expected);
-        game.ranOut(60, "+", " 80%", "9050", "Gus");
+        game.ranOut(60, Operation::Addition, 9050, "Gus");
         fame.addToFame();
         QCOMPARE(game.platform.messages, QStringList());
         FameTable& sixty = expected[GameLength::Seconds60];

@@ -22,8 +22,6 @@
 
 using namespace Qt::StringLiterals;
 
-using Field = GameDisplay::Field;
-
 class tst_FameEntry : public QObject
 {
     Q_OBJECT
@@ -43,6 +41,8 @@ private slots:
     void eachLineKeepsItsEncoding();
     void ratingSound_data();
     void ratingSound();
+    void placeTakenWhileTheNameIsTyped_data();
+    void placeTakenWhileTheNameIsTyped();
     void clearFame();
     void failedSave_data();
     void failedSave();
@@ -153,7 +153,7 @@ void tst_FameEntry::rankAndShift()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
     }
-    game.ranOut(length, "X", " 80%", score, "Zed");
+    game.ranOut(length, Operation::Multiplication, score.toLongLong(), "Zed");
 
     HallOfFame(game.drill).addToFame();
 
@@ -214,10 +214,7 @@ void tst_FameEntry::entryFields()
     const FameFile::Tables before =
         tablesOf({"60/1=Ann|Addition|500", "60/2=Bob|Division|100", "120/1=Cy|Addition|9"});
     QVERIFY(game.writeFame(before));
-    game.state.timedLength = 60;
-    game.display.setText(Field::OperationSymbol, symbol);
-    game.display.setText(Field::Percent, " 75%");
-    game.display.setText(Field::Score, "300");
+    game.ranOut(60, operationShownAs(symbol).value(), 300, {});
     game.platform.names = typed;
 
     HallOfFame fame(game.drill);
@@ -256,7 +253,7 @@ void tst_FameEntry::foreignEntriesAreKept()
     };
     FameFixture game;
     QVERIFY(writeBytes("fame.dat", fameFileStartingWith(stored)));
-    game.ranOut(60, "+", " 80%", score, "Ann");
+    game.ranOut(60, Operation::Addition, score.toLongLong(), "Ann");
 
     HallOfFame(game.drill).addToFame();
 
@@ -308,7 +305,7 @@ void tst_FameEntry::eightBitFile()
     QFETCH(QByteArray, written);
     FameFixture game;
     QVERIFY(writeBytes("fame.dat", readBytes(QStringLiteral(":/fixtures/eight-bit.dat"))));
-    game.ranOut(60, "+", " 80%", "1000", name);
+    game.ranOut(60, Operation::Addition, 1000, name);
     HallOfFame fame(game.drill);
     fame.loadFame();
     QCOMPARE(game.state.fame[GameLength::Seconds60][0].name, u"Jos\u00e9"_s);
@@ -433,25 +430,21 @@ void tst_FameEntry::eachLineKeepsItsEncoding()
 
 void tst_FameEntry::ratingSound_data()
 {
-    QTest::addColumn<QString>("percent");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("wrong");
     QTest::addColumn<QString>("sound");
-    QTest::newRow("100") << " 100%"
-                         << "hundred.wav";
-    QTest::newRow("99") << " 99%"
-                        << "ok.wav";
-    QTest::newRow("50") << " 50%"
-                        << "ok.wav";
-    QTest::newRow("49") << " 49%"
-                        << "bad.wav";
-    QTest::newRow("0") << " 0%"
-                       << "bad.wav";
-    QTest::newRow("no answers") << "0"
-                                << "bad.wav";
+    QTest::newRow("100") << 1 << 0 << "hundred.wav";
+    QTest::newRow("99") << 99 << 1 << "ok.wav";
+    QTest::newRow("50") << 1 << 1 << "ok.wav";
+    QTest::newRow("49") << 49 << 51 << "bad.wav";
+    QTest::newRow("0") << 0 << 1 << "bad.wav";
+    QTest::newRow("no answers") << 0 << 0 << "bad.wav";
 }
 
 void tst_FameEntry::ratingSound()
 {
-    QFETCH(QString, percent);
+    QFETCH(int, right);
+    QFETCH(int, wrong);
     QFETCH(QString, sound);
 
     FameFixture game;
@@ -460,13 +453,63 @@ void tst_FameEntry::ratingSound()
     game.state.okSound = "ok.wav";
     game.state.badSound = "bad.wav";
     game.state.timedLength = 120;
-    game.display.setText(Field::Percent, percent);
-    game.display.setText(Field::Score, "0");
+    game.state.game.phase = GamePhase::Over;
+    game.state.game.correct = right;
+    game.state.game.wrong = wrong;
 
     HallOfFame(game.drill).addToFame();
 
     QCOMPARE(game.state.nextSound, sound);
     QCOMPARE(game.platform.log, QStringList({"playWave " + sound, "askText"}));
+}
+
+void tst_FameEntry::placeTakenWhileTheNameIsTyped_data()
+{
+    QTest::addColumn<int>("othersScore");
+    QTest::addColumn<int>("othersPlaces");
+    QTest::addColumn<bool>("entered");
+    // The game's score is 500, and the table holds one place when the name is asked for.
+    QTest::newRow("ten better scores") << 900 << 10 << false;
+    QTest::newRow("ten equal scores") << 500 << 10 << false;
+    QTest::newRow("nine better scores") << 900 << 9 << true;
+    QTest::newRow("ten lower scores") << 400 << 10 << true;
+}
+
+// Another game sharing the folder saves while this game's player types a name: the entry goes
+// where it ranks in the file as it is then, or, when it ranks nowhere, the player is told so in
+// one sentence and the other game's file is left as it was.
+void tst_FameEntry::placeTakenWhileTheNameIsTyped()
+{
+    QFETCH(int, othersScore);
+    QFETCH(int, othersPlaces);
+    QFETCH(bool, entered);
+
+    FameFixture game;
+    QStringList first;
+    for (int rank = 1; rank <= 9; ++rank)
+        first << QStringLiteral("60/%1=P%1|Addition|%2").arg(rank).arg(1000 - rank);
+    QVERIFY(game.writeFame(tablesOf(first)));
+    QStringList others;
+    for (int rank = 1; rank <= othersPlaces; ++rank)
+        others << QStringLiteral("60/%1=O%1|Division|%2").arg(rank).arg(othersScore);
+    const FameFile::Tables othersTables = tablesOf(others);
+    game.platform.onAskText = [&] { QVERIFY(game.writeFame(othersTables)); };
+    game.ranOut(60, Operation::Addition, 500, "Ann");
+
+    HallOfFame(game.drill).addToFame();
+
+    QCOMPARE(game.platform.prompts.size(), 1);
+    if (entered) {
+        QCOMPARE(game.platform.messages, QStringList());
+        const FameTable& table = game.tables()[GameLength::Seconds60];
+        QVERIFY(std::ranges::find(table, FameEntry{"Ann", "Addition", "500"}) != table.end());
+        return;
+    }
+    QCOMPARE(game.platform.messages,
+             QStringList{"While the name was typed, other games sharing the Hall of Fame filled "
+                         "all its places with scores of 500 or more, so the score 500 was not "
+                         "entered."});
+    QCOMPARE(game.fameBytes(), FameFile::format(othersTables));
 }
 
 void tst_FameEntry::clearFame()
@@ -498,7 +541,7 @@ void tst_FameEntry::failedSave()
     FameFixture game;
     const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
-    game.ranOut(60, "+", " 80%", "800", "Ann");
+    game.ranOut(60, Operation::Addition, 800, "Ann");
     {
         FullDisk full;
         HallOfFame fame(game.drill);
@@ -538,7 +581,7 @@ void tst_FameEntry::readOnlyFolder()
     FameFixture game;
     const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
-    game.ranOut(60, "+", " 80%", "800", "Ann");
+    game.ranOut(60, Operation::Addition, 800, "Ann");
 
     // The message waits for the player: another game must not wait for it.
     bool lockFreeDuringMessage = false;
@@ -587,7 +630,7 @@ void tst_FameEntry::unreadableFileIsLeftAsItWas()
     FameFixture game;
     const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
-    game.ranOut(60, "+", " 80%", "800", "Ann");
+    game.ranOut(60, Operation::Addition, 800, "Ann");
     {
         TakenPermissions unreadable("fame.dat", QFileDevice::ReadOwner);
         QVERIFY(unreadable.taken());
@@ -636,7 +679,7 @@ void tst_FameEntry::fileOfItsOwner()
     const struct stat was = *given;
     // Held to the permission bits as any user is, also as root.
     const Unprivileged asAnyUser;
-    game.ranOut(60, "+", " 80%", "800", "Ann");
+    game.ranOut(60, Operation::Addition, 800, "Ann");
     HallOfFame fame(game.drill);
     if (clear)
         fame.clearFame();
@@ -725,7 +768,7 @@ void tst_FameEntry::fileNearTheReadBound()
     const QByteArray before = fameFileOfSize(size, pushedOut);
     QCOMPARE(before.size(), size);
     QVERIFY(writeBytes(QStringLiteral("fame.dat"), before));
-    game.ranOut(60, "+", " 80%", "995", "Ann");
+    game.ranOut(60, Operation::Addition, 995, "Ann");
     HallOfFame(game.drill).addToFame();
 
     const QByteArray after = game.fameBytes();
@@ -778,7 +821,7 @@ void tst_FameEntry::lockHeldByAnotherProgram()
     const FameFile::Tables before = neighbours();
     QVERIFY(game.writeFame(before));
     const QByteArray bytesBefore = game.fameBytes();
-    game.ranOut(60, "+", " 80%", "800", "Ann");
+    game.ranOut(60, Operation::Addition, 800, "Ann");
     // A lock of a descriptor of its own stands for another program's, as flock locks do; a lock
     // file that names this process stands for that of a game that runs.
     const QString lockFileName = game.folder.filePath(".fame.dat.zorbel2-lock");

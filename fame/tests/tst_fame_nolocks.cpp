@@ -66,7 +66,7 @@ void tst_FameNoLocks::lockFails()
     FameFixture game;
     QVERIFY(game.writeFame({}));
     const QByteArray before = game.fameBytes();
-    game.ranOut(60, "+", " 80%", "800", "Ann");
+    game.ranOut(60, Operation::Addition, 800, "Ann");
     {
         std::optional<TakenPermissions> readOnly;
         if (noNewFile) {

@@ -65,10 +65,11 @@ struct WindowFixture
 
     QString rightAnswer() const
     {
-        const std::optional<Operation> operation = operationOfSymbol(text("lblOper"));
+        const bool division = control<QLineEdit>("txtAnswer")->isHidden();
+        const std::optional<Operation> operation =
+            division ? Operation::Division : operationShownAs(text("lblOper"));
         if (!operation)
             return {};
-        const bool division = control<QLineEdit>("txtAnswer")->isHidden();
         return rightAnswerTo(*operation, text(division ? "lblDivNum1" : "lblNum1").toInt(),
                              text(division ? "lblDivNum2" : "lblNum2").toInt());
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "engine/fakes/ScriptedPlayer.h"
 #include "fame/FameFile.h"
 #include "fame/HallOfFameWindow.h"
 #include "sound/SoundSettingsWindow.h"
@@ -362,7 +363,7 @@ void tst_Application::endOfATimedGame()
         dialog->setTextValue(QStringLiteral("Tester"));
         dialog->accept();
     });
-    display.setText(Field::Counter, QStringLiteral("0.3"));
+    countDownTo(main.drill(), 3);
     QTRY_VERIFY(!prompt.isEmpty());
 
     QCOMPARE(prompt, QStringLiteral("Hall Of Fame|************"));
@@ -449,7 +450,7 @@ void tst_Application::messageOpenAcrossTheLastTick()
             main.drill().countdownTick();
         watch.log << QStringLiteral("counter ") + display.text(Field::Counter);
     });
-    display.setText(Field::Counter, QStringLiteral("0.3"));
+    countDownTo(main.drill(), 3);
     button->click();
     QTRY_VERIFY(watch.log.size() >= modals.size());
     QCOMPARE(watch.log.join(u'|'), modals.join(u'|'));

@@ -33,8 +33,6 @@ private slots:
 
 namespace {
 
-using Field = GameDisplay::Field;
-
 // The part of a label that its text inks, in device pixels: the label alone, drawn over nothing.
 QRect inkOf(QWidget* label)
 {
@@ -68,10 +66,10 @@ QStringList drawnOf(const QString& symbol, bool first)
     GameDisplay display;
     FakePlatform platform;
     Drill drill(state, display, platform);
-    display.setText(Field::OperationSymbol, symbol);
+    state.game.operation = operationShownAs(symbol).value();
     state.rangeStart = LowestRangeStart;
     state.rangeEnd = HighestRangeEnd;
-    drill.numberGeneration();
+    drill.fillProblemTable();
     std::set<int> numbers;
     for (int row = 1; row <= state.problemCount; ++row)
         numbers.insert(first ? state.problems[row].first : state.problems[row].second);
@@ -86,10 +84,9 @@ QStringList drawnOf(const QString& symbol, bool first)
 void tst_Fit::everyTextIsShownWhole_data()
 {
     QTest::addColumn<QString>("label");
-    QTest::addColumn<int>("field");
     QTest::addColumn<QStringList>("texts");
-    auto row = [](const char* label, Field field, const QStringList& texts) {
-        QTest::newRow(label) << QString::fromLatin1(label) << int(field) << texts;
+    auto row = [](const char* label, const QStringList& texts) {
+        QTest::newRow(label) << QString::fromLatin1(label) << texts;
     };
     // The numbers of every operation in the places of its layout, every symbol and every name.
     QStringList firsts;
@@ -114,28 +111,27 @@ void tst_Fit::everyTextIsShownWhole_data()
             counter << QString::number(rules.seconds);
     }
     counter << QStringList{"299.9", "199.9", "0.0", "--"};
-    row("lblNum1", Field::Num1, firsts);
-    row("lblNum2", Field::Num2, seconds);
-    row("lblOper", Field::OperationSymbol, symbols);
-    row("lblDivNum1", Field::DivNum1, divisionFirsts);
-    row("lblDivNum2", Field::DivNum2, divisionSeconds);
-    row("lblCounter", Field::Counter, counter);
-    row("lblSeconds", Field::LengthLabel, {"SECONDS", "PRACTICE"});
+    row("lblNum1", firsts);
+    row("lblNum2", seconds);
+    row("lblOper", symbols);
+    row("lblDivNum1", divisionFirsts);
+    row("lblDivNum2", divisionSeconds);
+    row("lblCounter", counter);
+    row("lblSeconds", {"SECONDS", "PRACTICE"});
     const QStringList counts = {"0", "9", "100", "9999", "32767"};
-    row("lblCorrectNum", Field::Correct, counts);
-    row("lblWrongNum", Field::Wrong, counts);
-    row("lblTotalNum", Field::Total, counts);
-    row("lblPercentNum", Field::Percent, {"0", " 0%", " 33%", " 100%"});
-    row("lblScoreNum", Field::Score, {"0", "100", "9801", "3276700"});
-    row("lblSetOper", Field::SettingsOperation, names);
-    row("lblSetRange", Field::SettingsRange,
+    row("lblCorrectNum", counts);
+    row("lblWrongNum", counts);
+    row("lblTotalNum", counts);
+    row("lblPercentNum", {"0", " 0%", " 33%", " 100%"});
+    row("lblScoreNum", {"0", "100", "9801", "3276700"});
+    row("lblSetOper", names);
+    row("lblSetRange",
         {"Zorbel 2", "Numbers 0 - 9", "Numbers -9 - 15", "Numbers -9 - -9", "Numbers 10 - 15"});
 }
 
 void tst_Fit::everyTextIsShownWhole()
 {
     QFETCH(QString, label);
-    QFETCH(int, field);
     QFETCH(QStringList, texts);
     QVERIFY(texts.size() > 1);
     WindowFixture game;
@@ -150,7 +146,7 @@ void tst_Fit::everyTextIsShownWhole()
     int shrunk = 0;
 
     for (const QString& text : texts) {
-        game.window.display().setText(Field(field), text);
+        shownIn->setText(text);
         const QByteArray what = label.toLatin1() + " showing \"" + text.toLatin1() + '"';
         QCOMPARE(shownIn->text(), text);
         const QFont font = shownIn->shownFont();

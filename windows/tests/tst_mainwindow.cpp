@@ -301,7 +301,7 @@ void tst_MainWindow::timerRunsExactlyWhileTheCountdownRuns()
     QVERIFY(timer->isActive());
 
     // The last tenth of a second: the timer's own tick ends the game and stops it.
-    game.window.display().setText(Field::Counter, QStringLiteral("0.1"));
+    countDownTo(game.window.drill(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
     QCOMPARE(game.text("lblCounter"), QStringLiteral("0.0"));
     QCOMPARE(game.platform.log.mid(1), QStringList{"timedGameEnded"});
