@@ -19,32 +19,33 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent)
     setFont(defaultFont());
 
     // The banner's frame is two pixels wider than the window, which cuts off its right edge.
-    Image1 = new Picture(this, "Image1", Twips{0, 0, 3015, 1020}.pixels(), Assets::banner(),
+    banner = new Picture(this, "Image1", Twips{0, 0, 3015, 1020}.pixels(), Assets::banner(),
                          Picture::Fit::Stretch);
-    lblVersion = makeLabel(this, "lblVersion", {120, 1200, 2655, 255},
-                           QStringLiteral("Zorbel Version 2.0"), Qt::AlignHCenter);
-    lblVersion->setFont(makeFont(QStringLiteral("Arial"), 11.25, Bold));
-    lblCredit = makeLabel(this, "lblCredit", {120, 1680, 2655, 375},
-                          QStringLiteral("Made by the Zorbel 2 team"), Qt::AlignHCenter);
-    lblCredit->setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25, Bold));
-    lblEmail = makeLabel(this, "lblEmail", {120, 2160, 2655, 255},
-                         QStringLiteral("Project home: see the README"), Qt::AlignHCenter);
-    lblFreeware = makeLabel(this, "lblFreeware", {120, 2640, 2655, 615}, {}, Qt::AlignHCenter);
-    Command1 = makeButton(this, "Command1", {120, 3360, 2775, 495},
-                          QStringLiteral("Ok, Ok, let me play some more!"));
+    versionLabel = makeLabel(this, "lblVersion", {120, 1200, 2655, 255},
+                             QStringLiteral("Zorbel Version 2.0"), Qt::AlignHCenter);
+    versionLabel->setFont(makeFont(QStringLiteral("Arial"), 11.25, Bold));
+    creditLabel = makeLabel(this, "lblCredit", {120, 1680, 2655, 375},
+                            QStringLiteral("Made by the Zorbel 2 team"), Qt::AlignHCenter);
+    creditLabel->setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25, Bold));
+    homeLabel = makeLabel(this, "lblEmail", {120, 2160, 2655, 255},
+                          QStringLiteral("Project home: see the README"), Qt::AlignHCenter);
+    freeSoftwareLabel =
+        makeLabel(this, "lblFreeware", {120, 2640, 2655, 615}, {}, Qt::AlignHCenter);
+    backToGameButton = makeButton(this, "Command1", {120, 3360, 2775, 495},
+                                  QStringLiteral("Ok, Ok, let me play some more!"));
 
     // For screen readers; the labels are named by their texts.
-    Image1->setAccessibleName(QStringLiteral("Zorbel 2"));
-    Image1->setAccessibleDescription(QStringLiteral("The game's banner"));
-    lblVersion->setAccessibleDescription(QStringLiteral("The game and its version"));
-    lblCredit->setAccessibleDescription(QStringLiteral("Who made the game"));
-    lblEmail->setAccessibleDescription(QStringLiteral("Where to find the game"));
-    Command1->setAccessibleDescription(QStringLiteral("Closes this window"));
+    banner->setAccessibleName(QStringLiteral("Zorbel 2"));
+    banner->setAccessibleDescription(QStringLiteral("The game's banner"));
+    versionLabel->setAccessibleDescription(QStringLiteral("The game and its version"));
+    creditLabel->setAccessibleDescription(QStringLiteral("Who made the game"));
+    homeLabel->setAccessibleDescription(QStringLiteral("Where to find the game"));
+    backToGameButton->setAccessibleDescription(QStringLiteral("Closes this window"));
 
-    connect(Command1, &QPushButton::clicked, this, &AboutWindow::onCommand1Clicked);
+    connect(backToGameButton, &QPushButton::clicked, this, &AboutWindow::onBackToGameClicked);
 }
 
-void AboutWindow::onCommand1Clicked()
+void AboutWindow::onBackToGameClicked()
 {
     close();
 }

@@ -17,12 +17,12 @@ public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
 private:
-    void onCommand1Clicked();
+    void onBackToGameClicked();
 
-    Picture* Image1 = nullptr;
-    QLabel* lblVersion = nullptr;
-    QLabel* lblCredit = nullptr;
-    QLabel* lblEmail = nullptr;
-    QLabel* lblFreeware = nullptr;
-    QPushButton* Command1 = nullptr;
+    Picture* banner = nullptr;
+    QLabel* versionLabel = nullptr;
+    QLabel* creditLabel = nullptr;
+    QLabel* homeLabel = nullptr;
+    QLabel* freeSoftwareLabel = nullptr;
+    QPushButton* backToGameButton = nullptr;
 };
