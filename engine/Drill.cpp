@@ -178,11 +178,11 @@ void Drill::checkIt()
 
     const QString result = realText(expected);
     if (result == text(Field::Answer) || result == text(Field::DivAnswer)) {
-        m_state.nextSound = m_state.correctSound;
+        m_state.nextSound = m_state.sounds.correctSound;
         removeCurrentProblem();
         setText(Field::Correct, counterStep(text(Field::Correct)));
     } else {
-        m_state.nextSound = m_state.wrongSound;
+        m_state.nextSound = m_state.sounds.wrongSound;
         setText(Field::Wrong, counterStep(text(Field::Wrong)));
     }
     setText(Field::Total, counterStep(text(Field::Total)));
@@ -237,7 +237,7 @@ void Drill::countdownTick()
 
 void Drill::playSound()
 {
-    if (m_state.soundOnOff != QStringLiteral("On"))
+    if (!m_state.sounds.soundOn)
         return;
     if (!m_platform.playWave(m_state.nextSound))
         m_platform.showMessage(

@@ -29,7 +29,7 @@ inline constexpr int ProblemRows = WidestRange * WidestRange + 1;
 
 // The state the whole program shares for the whole run: the problem table, the range, the length
 // of the last timed game, the Hall of Fame tables, the sound settings and the next sound to play.
-struct GameState : SoundSettings
+struct GameState
 {
     // Rows are numbered from 1; element 0 is never used.
     std::array<ProblemRow, ProblemRows + 1> problems{};
@@ -39,5 +39,7 @@ struct GameState : SoundSettings
     std::int16_t rangeEnd = 0;
     std::int16_t timedLength = 0;
     FameTables fame;
+    // Off, and no wave files, until the settings are read.
+    SoundSettings sounds{};
     QString nextSound;
 };

@@ -111,11 +111,11 @@ void HallOfFame::addToFame()
     const QString percent = display.text(Field::Percent);
     const double rating = leadingValue(percent.left(percent.indexOf(u'%') + 1));
     if (rating == 100)
-        gameState.nextSound = gameState.sound100;
+        gameState.nextSound = gameState.sounds.sound100;
     if (rating > 49 && rating < 100)
-        gameState.nextSound = gameState.okSound;
+        gameState.nextSound = gameState.sounds.okSound;
     if (rating < 50)
-        gameState.nextSound = gameState.badSound;
+        gameState.nextSound = gameState.sounds.badSound;
     m_drill.playSound();
 
     const QString score = display.text(Field::Score);

@@ -31,7 +31,7 @@ struct SoundSettingsWindow::PathBox
 
 struct SoundSettingsWindow::SwitchBox
 {
-    QString SoundSettings::*field;
+    bool SoundSettings::*field;
     QCheckBox* SoundSettingsWindow::*box;
     const char* name;
     Twips place;
@@ -85,7 +85,7 @@ constexpr SoundSettingsWindow::PathBox SoundSettingsWindow::PathBoxes[] = {
 
 // After the path boxes in the order of the tab stops.
 constexpr SoundSettingsWindow::SwitchBox SoundSettingsWindow::SwitchBoxes[] = {
-    {&SoundSettings::soundOnOff,
+    {&SoundSettings::soundOn,
      &SoundSettingsWindow::chkSoundOnOff,
      "chkSoundOnOff",
      {120, 3720, 1815, 255},
@@ -95,9 +95,11 @@ constexpr SoundSettingsWindow::SwitchBox SoundSettingsWindow::SwitchBoxes[] = {
 
 constexpr bool SoundSettingsWindow::hasItsControl(const SoundSettingLine& line)
 {
-    const auto edits = [&line](const auto& row) { return row.field == line.field; };
-    return line.kind == SoundSettingLine::Switch ? std::ranges::any_of(SwitchBoxes, edits)
-                                                 : std::ranges::any_of(PathBoxes, edits);
+    const auto edits = [&line](const auto& row) {
+        const auto* field = std::get_if<decltype(row.field)>(&line.field);
+        return field && *field == row.field;
+    };
+    return std::ranges::any_of(SwitchBoxes, edits) || std::ranges::any_of(PathBoxes, edits);
 }
 
 SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, QWidget* parent,
@@ -149,25 +151,28 @@ SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, Q
     } else {
         m_read.settings =
             SoundSetFile::load(SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()),
-                               &m_read.unreadable, &m_read.encodings, waiting());
+                               &m_read.unreadable, &m_read.lines, waiting());
+    }
+    // A check box shows its switch on or off, never as other text: Done writes "On" or "Off" by
+    // it, also over a line that read neither.
+    for (std::size_t index = 0; index < SoundSettingLineCount; ++index) {
+        if (std::holds_alternative<SoundSettingLine::Switch>(SoundSettingLines[index].field))
+            m_read.lines[index].reset();
     }
     onLoad(m_read.settings);
 }
 
 void SoundSettingsWindow::updateSound()
 {
-    static_cast<SoundSettings&>(m_state) = shownSettings();
+    m_state.sounds = shownSettings();
 }
 
 void SoundSettingsWindow::onLoad(const SoundSettings& file)
 {
-    // A switch that holds neither "On" nor "Off" stays as it is.
-    for (const SwitchBox& row : SwitchBoxes) {
-        if (file.*row.field == QStringLiteral("On"))
-            (this->*row.box)->setChecked(true);
-        else if (file.*row.field == QStringLiteral("Off"))
-            (this->*row.box)->setChecked(false);
-    }
+    // A line that read neither "On" nor "Off" reads as off, and leaves the box unchecked, as it
+    // starts.
+    for (const SwitchBox& row : SwitchBoxes)
+        (this->*row.box)->setChecked(file.*row.field);
     for (const PathBox& row : PathBoxes)
         (this->*row.box)->setText(file.*row.field);
 }
@@ -209,10 +214,9 @@ SoundSettings SoundSettingsWindow::shownSettings() const
 {
     static_assert(std::ranges::all_of(SoundSettingLines, hasItsControl),
                   "every line of soundset.dat has its control");
-    SoundSettings shown;
+    SoundSettings shown{};
     for (const SwitchBox& row : SwitchBoxes)
-        shown.*row.field =
-            (this->*row.box)->isChecked() ? QStringLiteral("On") : QStringLiteral("Off");
+        shown.*row.field = (this->*row.box)->isChecked();
     for (const PathBox& row : PathBoxes)
         shown.*row.field = (this->*row.box)->text();
     return shown;

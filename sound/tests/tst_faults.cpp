@@ -85,7 +85,8 @@ void tst_SoundFaults::replacedFile()
         QVERIFY2(game.platform.messages[0].contains("larger than 4 MiB"),
                  qPrintable(game.platform.messages[0]));
     QVERIFY(readBytes(file) == before);
-    QCOMPARE(game.state.correctSound, GameSounds::defaults(GameSounds::folder()).correctSound);
+    QCOMPARE(game.state.sounds.correctSound,
+             GameSounds::defaults(GameSounds::folder()).correctSound);
 }
 
 // A path far beyond any the system takes, in a file within the read bound: the box shows as much

@@ -106,7 +106,7 @@ void tst_SoundSettingsWindow::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir::setCurrent(m_folder->path()));
-    static_cast<SoundSettings&>(m_state) = {};
+    m_state.sounds = {};
     m_platform = FakePlatform();
 }
 
@@ -134,7 +134,7 @@ void tst_SoundSettingsWindow::closeAndWait()
 QStringList tst_SoundSettingsWindow::playCorrect()
 {
     m_platform.played.clear();
-    m_state.nextSound = m_state.correctSound;
+    m_state.nextSound = m_state.sounds.correctSound;
     m_drill.playSound();
     return m_platform.played;
 }
@@ -242,7 +242,7 @@ void tst_SoundSettingsWindow::loadsTheFile()
     if (!file.isNull())
         QVERIFY(writeBytes(SoundSetFile::FileName, file));
     open();
-    QCOMPARE((SoundSettings{.soundOnOff = checked() ? "On" : "Off",
+    QCOMPARE((SoundSettings{.soundOn = checked(),
                             .correctSound = text("txtCorrect"),
                             .wrongSound = text("txtIncorrect"),
                             .badSound = text("txtBad"),
@@ -254,7 +254,7 @@ void tst_SoundSettingsWindow::loadsTheFile()
         QVERIFY(text("txt100").endsWith(QStringLiteral("/perfect.wav")));
     }
     // Loading alone changes neither the shared state nor the file.
-    QCOMPARE(static_cast<SoundSettings&>(m_state), SoundSettings());
+    QCOMPARE(m_state.sounds, SoundSettings());
     QCOMPARE(linesOf(fileNow()), linesOf(file));
 }
 
@@ -271,8 +271,8 @@ void tst_SoundSettingsWindow::doneSavesAndAppliesAtOnce()
 
     QCOMPARE(linesOf(fileNow()),
              linesOf(savedFile({"Off", "chime.wav", "wrong.wav", "bad.wav", "ok.wav", "100.wav"})));
-    QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
-    QCOMPARE(m_state.correctSound, QStringLiteral("chime.wav"));
+    QVERIFY(!m_state.sounds.soundOn);
+    QCOMPARE(m_state.sounds.correctSound, QStringLiteral("chime.wav"));
     QCOMPARE(playCorrect(), QStringList());
     QVERIFY(m_platform.messages.isEmpty());
     closeAndWait();
@@ -288,7 +288,7 @@ void tst_SoundSettingsWindow::doneKeepsEveryByteOfAPath()
     open();
     click("cmdDone");
     QCOMPARE(linesOf(fileNow()), linesOf(wholeFile(file, gameDefaults())));
-    QCOMPARE(m_state.correctSound,
+    QCOMPARE(m_state.sounds.correctSound,
              QStringLiteral(" C:\\My Waves\\\"yes\", it's \u00e9t\u00e9.wav "));
 }
 
@@ -300,7 +300,7 @@ void tst_SoundSettingsWindow::doneWritesOffAfterALowerCaseOn()
     QVERIFY(!checked());
     click("cmdDone");
     QCOMPARE(linesOf(fileNow()), linesOf(savedFile({"Off", "a", "b", "c", "d", "e"})));
-    QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
+    QVERIFY(!m_state.sounds.soundOn);
 }
 
 // A file written in an 8-bit code page (0xE9 is "\u00e9" in Windows-1252): the path shows its
@@ -314,7 +314,7 @@ void tst_SoundSettingsWindow::doneKeepsTheBytesOfAnEightBitFile()
     QCOMPARE(text("txtCorrect"), u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s);
     click("cmdDone");
     QCOMPARE(linesOf(fileNow()), linesOf(wholeFile(file, gameDefaults())));
-    QCOMPARE(m_state.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s);
+    QCOMPARE(m_state.sounds.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s);
 }
 
 void tst_SoundSettingsWindow::leavingWithoutDoneDropsTheEdits_data()
@@ -407,7 +407,7 @@ void tst_SoundSettingsWindow::enterPressesTheButtonWithTheFocus()
     closeAndWait();
     QCOMPARE(linesOf(fileNow()),
              linesOf(saves ? QByteArray(Saved).replace("ok.wav", "edited.wav") : Saved));
-    QCOMPARE(m_state.okSound, saves ? QStringLiteral("edited.wav") : QString());
+    QCOMPARE(m_state.sounds.okSound, saves ? QStringLiteral("edited.wav") : QString());
 }
 
 void tst_SoundSettingsWindow::switchTurnedThroughTheToggleAction_data()
@@ -430,7 +430,7 @@ void tst_SoundSettingsWindow::switchTurnedThroughTheToggleAction()
     QCOMPARE(checked(), written == "On");
     click("cmdDone");
     QCOMPARE(linesOf(fileNow()), linesOf(written + Saved.mid(Saved.indexOf('\r'))));
-    QCOMPARE(m_state.soundOnOff, QString::fromLatin1(written));
+    QCOMPARE(m_state.sounds.soundOn, written == "On");
     closeAndWait();
 }
 
@@ -449,7 +449,7 @@ void tst_SoundSettingsWindow::failedSaveTellsThePlayerAndStillApplies()
                                               "file soundset.dat is left as it was.")),
              qPrintable(told));
     QVERIFY(QFileInfo(SoundSetFile::FileName).isDir());
-    QCOMPARE(m_state.soundOnOff, QStringLiteral("On"));
+    QVERIFY(m_state.sounds.soundOn);
     QCOMPARE(playCorrect(), QStringList{GameSounds::defaults(GameSounds::folder()).correctSound});
     closeAndWait();
 }
@@ -500,7 +500,7 @@ void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting()
                      "left as it was.")});
         QCOMPARE(linesOf(fileNow()), linesOf(Saved));
     }
-    QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
+    QVERIFY(!m_state.sounds.soundOn);
     closeAndWait();
 }
 
