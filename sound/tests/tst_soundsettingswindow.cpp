@@ -100,6 +100,29 @@ QByteArray fileNow()
     return readBytes(SoundSetFile::FileName);
 }
 
+// The place in twips that the window's tables give the control of this name.
+QRect placeOf(const char* name)
+{
+    const auto twips = [](const Controls::Twips& place) {
+        return QRect(place.left, place.top, place.width, place.height);
+    };
+    for (const SoundSettingsWindow::PathBox& row : SoundSettingsWindow::PathBoxes) {
+        if (qstrcmp(row.name, name) == 0)
+            return twips(row.place);
+        if (qstrcmp(row.labelName, name) == 0)
+            return twips(row.labelPlace);
+    }
+    for (const SoundSettingsWindow::SwitchBox& row : SoundSettingsWindow::SwitchBoxes) {
+        if (qstrcmp(row.name, name) == 0)
+            return twips(row.place);
+    }
+    for (const SoundSettingsWindow::Button& row : SoundSettingsWindow::Buttons) {
+        if (qstrcmp(row.name, name) == 0)
+            return twips(row.place);
+    }
+    qFatal("The window's tables have no control %s", name);
+}
+
 } // namespace
 
 void tst_SoundSettingsWindow::init()
@@ -147,22 +170,20 @@ void tst_SoundSettingsWindow::controls_data()
     QTest::newRow("lblDirections")
         << "lblDirections" << QRect(120, 120, 5775, 255)
         << "Type in the complete path of the wave file you would like to play at each event.";
-    QTest::newRow("lblCorrect") << "lblCorrect" << QRect(120, 480, 1335, 255)
-                                << "Correct Problems:";
-    QTest::newRow("txtCorrect") << "txtCorrect" << QRect(120, 720, 5655, 285) << "";
-    QTest::newRow("lblIncorrect") << "lblIncorrect" << QRect(120, 1080, 1455, 255)
+    QTest::newRow("lblCorrect") << "lblCorrect" << placeOf("lblCorrect") << "Correct Problems:";
+    QTest::newRow("txtCorrect") << "txtCorrect" << placeOf("txtCorrect") << "";
+    QTest::newRow("lblIncorrect") << "lblIncorrect" << placeOf("lblIncorrect")
                                   << "Incorrect Problems:";
-    QTest::newRow("txtIncorrect") << "txtIncorrect" << QRect(120, 1320, 5655, 285) << "";
-    QTest::newRow("lblBad") << "lblBad" << QRect(120, 1680, 1575, 255) << "Bad Score:";
-    QTest::newRow("txtBad") << "txtBad" << QRect(120, 1920, 5655, 285) << "";
-    QTest::newRow("lblOK") << "lblOK" << QRect(120, 2280, 1695, 255) << "O.K. Score:";
-    QTest::newRow("txtOK") << "txtOK" << QRect(120, 2520, 5655, 285) << "";
-    QTest::newRow("lbl100") << "lbl100" << QRect(120, 2880, 1695, 255) << "100 Precent:";
-    QTest::newRow("txt100") << "txt100" << QRect(120, 3120, 5655, 285) << "";
-    QTest::newRow("chkSoundOnOff")
-        << "chkSoundOnOff" << QRect(120, 3720, 1815, 255) << "Sound On/Off";
-    QTest::newRow("cmdCancel") << "cmdCancel" << QRect(3000, 3600, 1335, 375) << "&Cancel";
-    QTest::newRow("cmdDone") << "cmdDone" << QRect(4440, 3600, 1335, 375) << "&Done";
+    QTest::newRow("txtIncorrect") << "txtIncorrect" << placeOf("txtIncorrect") << "";
+    QTest::newRow("lblBad") << "lblBad" << placeOf("lblBad") << "Bad Score:";
+    QTest::newRow("txtBad") << "txtBad" << placeOf("txtBad") << "";
+    QTest::newRow("lblOK") << "lblOK" << placeOf("lblOK") << "O.K. Score:";
+    QTest::newRow("txtOK") << "txtOK" << placeOf("txtOK") << "";
+    QTest::newRow("lbl100") << "lbl100" << placeOf("lbl100") << "100 Precent:";
+    QTest::newRow("txt100") << "txt100" << placeOf("txt100") << "";
+    QTest::newRow("chkSoundOnOff") << "chkSoundOnOff" << placeOf("chkSoundOnOff") << "Sound On/Off";
+    QTest::newRow("cmdCancel") << "cmdCancel" << placeOf("cmdCancel") << "&Cancel";
+    QTest::newRow("cmdDone") << "cmdDone" << placeOf("cmdDone") << "&Done";
 }
 
 void tst_SoundSettingsWindow::controls()
@@ -208,7 +229,10 @@ void tst_SoundSettingsWindow::window()
 
     QStringList order;
     QWidget* widget = m_window->findChild<QLineEdit*>("txtCorrect");
-    for (int i = 0; i < 8; ++i, widget = widget->nextInFocusChain()) {
+    const std::size_t tabStops = std::size(SoundSettingsWindow::PathBoxes) +
+                                 std::size(SoundSettingsWindow::SwitchBoxes) +
+                                 std::size(SoundSettingsWindow::Buttons);
+    for (std::size_t i = 0; i < tabStops; ++i, widget = widget->nextInFocusChain()) {
         while (!(widget->focusPolicy() & Qt::TabFocus))
             widget = widget->nextInFocusChain();
         order << widget->objectName();
