@@ -138,11 +138,11 @@ void Drill::judgeAnswer()
     const QString expected = realText(rulesOf(game.operation).judge(problem.first, problem.second));
     // The player's text as typed: only the plain form of the result is right ("12", not "012").
     if (expected == m_display.text(Field::Answer) || expected == m_display.text(Field::DivAnswer)) {
-        m_state.nextSound = m_state.correctSound;
+        m_state.nextSound = m_state.sounds.correctSound;
         removeCurrentProblem();
         ++game.correct;
     } else {
-        m_state.nextSound = m_state.wrongSound;
+        m_state.nextSound = m_state.sounds.wrongSound;
         ++game.wrong;
     }
     show();
@@ -190,7 +190,7 @@ void Drill::countdownTick()
 
 void Drill::playSound()
 {
-    if (m_state.soundOnOff != QStringLiteral("On"))
+    if (!m_state.sounds.soundOn)
         return;
     if (!m_platform.playWave(m_state.nextSound))
         m_platform.showMessage(

@@ -109,11 +109,11 @@ void HallOfFame::addToFame()
     const Game& game = gameState.game;
     const qint64 rating = game.percentage();
     if (rating == 100)
-        gameState.nextSound = gameState.sound100;
+        gameState.nextSound = gameState.sounds.sound100;
     if (rating > 49 && rating < 100)
-        gameState.nextSound = gameState.okSound;
+        gameState.nextSound = gameState.sounds.okSound;
     if (rating < 50)
-        gameState.nextSound = gameState.badSound;
+        gameState.nextSound = gameState.sounds.badSound;
     m_drill.playSound();
 
     const qint64 score = game.score();

@@ -150,7 +150,7 @@ struct Player : ScriptedPlayer
 void tst_Soak::hundredThousandAnswers()
 {
     Player player;
-    turnEverySoundOn(player.state);
+    turnEverySoundOn(player.state.sounds);
     // Every operation with every range, over and over, each time round with the next length.
     QList<GameSettings> games;
     for (int start = LowestRangeStart; start <= HighestRangeEnd; ++start)

@@ -433,10 +433,10 @@ void MainWindow::onLoad()
     SoundSetFile::Contents read;
     read.settings = SoundSetFile::load(
         SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()), &read.unreadable,
-        &read.encodings, [this](const std::function<bool()>& attempt) {
+        &read.lines, [this](const std::function<bool()>& attempt) {
             return m_platform.waitFor(attempt, DataFile::LongestWait);
         });
-    static_cast<SoundSettings&>(m_drill.state()) = SoundSetFile::toPlay(read.settings);
+    m_drill.state().sounds = SoundSetFile::toPlay(read.settings);
     m_soundsReadAtStartUp = std::move(read);
 }
 

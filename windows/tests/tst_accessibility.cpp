@@ -751,7 +751,7 @@ void tst_Accessibility::messageSaysWhy()
     });
     Drill& drill = application.window().drill();
     if (cause.endsWith(QStringLiteral(".wav"))) {
-        drill.state().soundOnOff = QStringLiteral("On");
+        drill.state().sounds.soundOn = true;
         drill.state().nextSound = cause;
         drill.playSound();
     } else {
