@@ -128,7 +128,8 @@ struct Player : ScriptedPlayer
             return false;
         }
         if (platform.played.size() != answers) {
-            failure = QStringLiteral("%1 sounds for %2 answers").arg(platform.played.size());
+            failure =
+                QStringLiteral("%1 sounds for %2 answers").arg(platform.played.size()).arg(answers);
             return false;
         }
         if (settings.length == GameLength::Practice)
