@@ -73,19 +73,19 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
                                         QString::fromLatin1(rulesOf(option.key).caption)),
                              option.key};
     }
-    cmdClear = makeButton(this, "cmdClear", {2880, 3480, 1455, 375}, QStringLiteral("&Clear"));
-    cmdDone = makeButton(this, "cmdDone", {4440, 3480, 1455, 375}, QStringLiteral("&Done"));
+    clearButton = makeButton(this, "cmdClear", {2880, 3480, 1455, 375}, QStringLiteral("&Clear"));
+    doneButton = makeButton(this, "cmdDone", {4440, 3480, 1455, 375}, QStringLiteral("&Done"));
 
     for (const auto& shown : m_tableOptions)
         shown.first->setAccessibleDescription(QStringLiteral("Table shown"));
-    cmdClear->setAccessibleDescription(
+    clearButton->setAccessibleDescription(
         QStringLiteral("Empties all %1 tables").arg(countInWords(TimedLengthCount)));
-    cmdDone->setAccessibleDescription(QStringLiteral("Closes this window"));
+    doneButton->setAccessibleDescription(QStringLiteral("Closes this window"));
 
     for (std::size_t i = 1; i < m_tableOptions.size(); ++i)
         setTabOrder(m_tableOptions[i - 1].first, m_tableOptions[i].first);
-    setTabOrder(m_tableOptions.back().first, cmdClear);
-    setTabOrder(cmdClear, cmdDone);
+    setTabOrder(m_tableOptions.back().first, clearButton);
+    setTabOrder(clearButton, doneButton);
 
     // A screen reader says what a dialog's notification tells after the dialog's name and
     // description; the main window's announcer, when there is one, says it alone.
@@ -93,8 +93,8 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
     if (!m_announcer)
         m_announcer = new Announcer(this);
 
-    connect(cmdClear, &QPushButton::clicked, this, &HallOfFameWindow::onClearClicked);
-    connect(cmdDone, &QPushButton::clicked, this, &HallOfFameWindow::close);
+    connect(clearButton, &QPushButton::clicked, this, &HallOfFameWindow::onClearClicked);
+    connect(doneButton, &QPushButton::clicked, this, &HallOfFameWindow::close);
 
     onLoad();
 }

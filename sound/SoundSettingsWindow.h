@@ -92,20 +92,20 @@ private:
     SoundSetFile::Contents m_read;
     std::chrono::milliseconds m_longestWait = DataFile::LongestWait;
 
-    QLineEdit* txtCorrect;
-    QLineEdit* txtIncorrect;
-    QLineEdit* txtBad;
-    QLineEdit* txtOK;
-    QLineEdit* txt100;
-    QCheckBox* chkSoundOnOff;
-    QPushButton* cmdCancel;
-    QPushButton* cmdDone;
+    QLineEdit* correctSoundBox;
+    QLineEdit* wrongSoundBox;
+    QLineEdit* badGameSoundBox;
+    QLineEdit* okGameSoundBox;
+    QLineEdit* perfectGameSoundBox;
+    QCheckBox* soundSwitch;
+    QPushButton* cancelButton;
+    QPushButton* doneButton;
 };
 
 // In the order of the tab stops.
 inline constexpr SoundSettingsWindow::PathBox SoundSettingsWindow::PathBoxes[] = {
     {&SoundSettings::correctSound,
-     &SoundSettingsWindow::txtCorrect,
+     &SoundSettingsWindow::correctSoundBox,
      "txtCorrect",
      {120, 720, 5655, 285},
      "lblCorrect",
@@ -113,7 +113,7 @@ inline constexpr SoundSettingsWindow::PathBox SoundSettingsWindow::PathBoxes[] =
      "Correct Problems:",
      "Wave file played after a correct answer"},
     {&SoundSettings::wrongSound,
-     &SoundSettingsWindow::txtIncorrect,
+     &SoundSettingsWindow::wrongSoundBox,
      "txtIncorrect",
      {120, 1320, 5655, 285},
      "lblIncorrect",
@@ -121,7 +121,7 @@ inline constexpr SoundSettingsWindow::PathBox SoundSettingsWindow::PathBoxes[] =
      "Incorrect Problems:",
      "Wave file played after a wrong answer"},
     {&SoundSettings::badSound,
-     &SoundSettingsWindow::txtBad,
+     &SoundSettingsWindow::badGameSoundBox,
      "txtBad",
      {120, 1920, 5655, 285},
      "lblBad",
@@ -129,7 +129,7 @@ inline constexpr SoundSettingsWindow::PathBox SoundSettingsWindow::PathBoxes[] =
      "Bad Score:",
      "Wave file played at the end of a game below 50 percent"},
     {&SoundSettings::okSound,
-     &SoundSettingsWindow::txtOK,
+     &SoundSettingsWindow::okGameSoundBox,
      "txtOK",
      {120, 2520, 5655, 285},
      "lblOK",
@@ -137,7 +137,7 @@ inline constexpr SoundSettingsWindow::PathBox SoundSettingsWindow::PathBoxes[] =
      "O.K. Score:",
      "Wave file played at the end of a game from 50 to 99 percent"},
     {&SoundSettings::sound100,
-     &SoundSettingsWindow::txt100,
+     &SoundSettingsWindow::perfectGameSoundBox,
      "txt100",
      {120, 3120, 5655, 285},
      "lbl100",
@@ -149,7 +149,7 @@ inline constexpr SoundSettingsWindow::PathBox SoundSettingsWindow::PathBoxes[] =
 // After the path boxes in the order of the tab stops.
 inline constexpr SoundSettingsWindow::SwitchBox SoundSettingsWindow::SwitchBoxes[] = {
     {&SoundSettings::soundOn,
-     &SoundSettingsWindow::chkSoundOnOff,
+     &SoundSettingsWindow::soundSwitch,
      "chkSoundOnOff",
      {120, 3720, 1815, 255},
      "Sound On/Off",
@@ -158,13 +158,13 @@ inline constexpr SoundSettingsWindow::SwitchBox SoundSettingsWindow::SwitchBoxes
 
 // After the switches in the order of the tab stops.
 inline constexpr SoundSettingsWindow::Button SoundSettingsWindow::Buttons[] = {
-    {&SoundSettingsWindow::cmdCancel,
+    {&SoundSettingsWindow::cancelButton,
      &SoundSettingsWindow::onCancelClicked,
      "cmdCancel",
      {3000, 3600, 1335, 375},
      "&Cancel",
      "Closes this window without saving"},
-    {&SoundSettingsWindow::cmdDone,
+    {&SoundSettingsWindow::doneButton,
      &SoundSettingsWindow::onDoneClicked,
      "cmdDone",
      {4440, 3600, 1335, 375},

@@ -56,29 +56,30 @@ GameSettingsWindow::GameSettingsWindow(Drill& drill, QWidget* parent)
     }
 
     rangeLabel = makeLabel(this, "Label1", {120, 1920, 1215, 255}, QStringLiteral("Range (0-15):"));
-    txtRange1 = makeTextBox(this, "txtRange1", {120, 2160, 495, 285}, defaults.startText);
-    lblDash =
+    rangeStartBox = makeTextBox(this, "txtRange1", {120, 2160, 495, 285}, defaults.startText);
+    rangeDash =
         makeLabel(this, "lblDash", {600, 2160, 255, 255}, QStringLiteral("-"), Qt::AlignHCenter);
-    lblDash->setFont(makeFont(QStringLiteral("Arial"), 12, Bold));
-    txtRange2 = makeTextBox(this, "txtRange2", {840, 2160, 495, 285}, defaults.endText);
-    cmdCancel = makeButton(this, "cmdCancel", {1800, 2040, 975, 375}, QStringLiteral("Cancel"));
-    cmdOK = makeButton(this, "cmdOK", {2880, 2040, 975, 375}, QStringLiteral("OK"));
+    rangeDash->setFont(makeFont(QStringLiteral("Arial"), 12, Bold));
+    rangeEndBox = makeTextBox(this, "txtRange2", {840, 2160, 495, 285}, defaults.endText);
+    cancelButton = makeButton(this, "cmdCancel", {1800, 2040, 975, 375}, QStringLiteral("Cancel"));
+    okButton = makeButton(this, "cmdOK", {2880, 2040, 975, 375}, QStringLiteral("OK"));
 
-    for (QLineEdit* range : {txtRange1, txtRange2})
+    for (QLineEdit* range : {rangeStartBox, rangeEndBox})
         range->setMaxLength(RangeLength);
-    for (QWidget* control : {static_cast<QWidget*>(rangeLabel), static_cast<QWidget*>(txtRange1),
-                             static_cast<QWidget*>(lblDash), static_cast<QWidget*>(txtRange2)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(rangeLabel), static_cast<QWidget*>(rangeStartBox),
+          static_cast<QWidget*>(rangeDash), static_cast<QWidget*>(rangeEndBox)})
         control->setToolTip(QStringLiteral("Note: Range can be set anywhere from 0 to 15."));
 
     // The tool tip describes the range controls to a screen reader; an option needs no description,
     // as a screen reader names its frame as it reads the option.
     lengthFrame->setAccessibleDescription(QStringLiteral("How long the game lasts"));
     operationFrame->setAccessibleDescription(QStringLiteral("The operation the problems drill"));
-    rangeLabel->setBuddy(txtRange1);
-    txtRange1->setAccessibleName(QStringLiteral("Range start"));
-    txtRange2->setAccessibleName(QStringLiteral("Range end"));
-    cmdCancel->setAccessibleDescription(QStringLiteral("Closes this window without a new game"));
-    cmdOK->setAccessibleDescription(QStringLiteral("Starts a game with these settings"));
+    rangeLabel->setBuddy(rangeStartBox);
+    rangeStartBox->setAccessibleName(QStringLiteral("Range start"));
+    rangeEndBox->setAccessibleName(QStringLiteral("Range end"));
+    cancelButton->setAccessibleDescription(QStringLiteral("Closes this window without a new game"));
+    okButton->setAccessibleDescription(QStringLiteral("Starts a game with these settings"));
 
     m_lengths = new QButtonGroup(this);
     for (qsizetype i = 0; i < lengthOptions.size(); ++i)
@@ -90,15 +91,15 @@ GameSettingsWindow::GameSettingsWindow(Drill& drill, QWidget* parent)
     m_lengths->button(static_cast<int>(defaults.length))->setChecked(true);
     m_operations->button(static_cast<int>(defaults.operation))->setChecked(true);
 
-    connect(cmdOK, &QPushButton::clicked, this, &GameSettingsWindow::onOkClicked);
-    connect(cmdCancel, &QPushButton::clicked, this, &GameSettingsWindow::onCancelClicked);
+    connect(okButton, &QPushButton::clicked, this, &GameSettingsWindow::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &GameSettingsWindow::onCancelClicked);
 }
 
 void GameSettingsWindow::onOkClicked()
 {
     const GameSettings settings{static_cast<GameLength>(m_lengths->checkedId()),
                                 static_cast<Operation>(m_operations->checkedId()),
-                                txtRange1->text(), txtRange2->text()};
+                                rangeStartBox->text(), rangeEndBox->text()};
     m_drill.startGame(settings, [this] { close(); });
 }
 
