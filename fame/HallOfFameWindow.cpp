@@ -6,7 +6,9 @@
 #include "forms/Announcer.h"
 #include "forms/Controls.h"
 #include "forms/Line.h"
+#include "forms/SpokenHints.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,9 +91,15 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
 
     // A screen reader says what a dialog's notification tells after the dialog's name and
     // description; the main window's announcer, when there is one, says it alone.
-    m_announcer = parent ? parent->window()->findChild<Announcer*>() : nullptr;
-    if (!m_announcer)
-        m_announcer = new Announcer(this);
+    m_announcer = SpokenHints::announcerFor(this);
+    QList<QRadioButton*> options;
+    for (const auto& shown : m_tableOptions) {
+        options << shown.first;
+        shown.first->installEventFilter(this);
+    }
+    SpokenHints::sayAtTheEnds(options, m_announcer, QStringLiteral("length"));
+    SpokenHints::sayOnEscape(this, m_announcer,
+                             QStringLiteral("Escape does nothing here: Tab to Done."));
 
     connect(clearButton, &QPushButton::clicked, this, &HallOfFameWindow::onClearClicked);
     connect(doneButton, &QPushButton::clicked, this, &HallOfFameWindow::close);
@@ -111,6 +119,18 @@ void HallOfFameWindow::onLoad()
         connect(option, &QRadioButton::toggled, this, &HallOfFameWindow::onTableOptionToggled);
         connect(option, &QRadioButton::clicked, this, &HallOfFameWindow::onTableOptionClicked);
     }
+}
+
+// The places are read again when Tab brings the focus back to the option of the table shown; the
+// window's description read them as it opened.
+bool HallOfFameWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            announceTable();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HallOfFameWindow::onTableOptionPressed(QRadioButton* option)

@@ -29,6 +29,9 @@ public:
     // ("1. Ann, Addition, 1600."), free places together as free.
     QString tableInWords() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onLoad();
     void showTable(const FameTable& table);

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 
+#include "AccessibleOption.h"
 #include "AccessibleTextBox.h"
 #include "FittingLabel.h"
 #include "Once.h"
@@ -125,6 +126,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, Twips place, const
 
 QRadioButton* makeOption(QWidget* parent, const QString& name, Twips place, const QString& caption)
 {
+    AccessibleOption::install();
     return placeControl(new QRadioButton(caption, parent), name, place);
 }
 

@@ -4,6 +4,7 @@
 
 #include "GameSounds.h"
 #include "SoundSetFile.h"
+#include "forms/SpokenHints.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -66,6 +67,8 @@ SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, Q
     }
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    SpokenHints::sayOnEscape(this, SpokenHints::announcerFor(this),
+                             QStringLiteral("Escape does nothing here: Tab to Cancel or Done."));
 
     if (read) {
         m_read = *read;

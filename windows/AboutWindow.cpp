@@ -5,6 +5,7 @@
 #include "Assets.h"
 #include "Picture.h"
 #include "forms/Controls.h"
+#include "forms/SpokenHints.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +42,10 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent)
     creditLabel->setAccessibleDescription(QStringLiteral("Who made the game"));
     homeLabel->setAccessibleDescription(QStringLiteral("Where to find the game"));
     backToGameButton->setAccessibleDescription(QStringLiteral("Closes this window"));
+
+    SpokenHints::sayOnEscape(
+        this, SpokenHints::announcerFor(this),
+        QStringLiteral("Escape does nothing here: press Enter on Ok, Ok, let me play some more!"));
 
     connect(backToGameButton, &QPushButton::clicked, this, &AboutWindow::onBackToGameClicked);
 }

@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 
 namespace {
@@ -78,6 +80,17 @@ QString Application::askText(const QString& prompt, const QString& title,
     // The one prompt of the game asks for the player's name, over a row of stars.
     if (auto* box = dialog.findChild<QLineEdit*>())
         box->setAccessibleDescription(NamePromptDescription);
+    // Both buttons enter the score; Cancel, as Escape, with no name.
+    // The dialog makes its buttons as its texts are first asked for.
+    dialog.okButtonText();
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setAccessibleDescription(
+                QStringLiteral("Enters your score in the Hall of Fame under the name in the box"));
+        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+            cancel->setAccessibleDescription(QStringLiteral(
+                "Enters your score in the Hall of Fame with no name, as Escape does"));
+    }
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 

@@ -4,7 +4,9 @@
 
 #include "GameSettingsLayout.h"
 #include "engine/Drill.h"
+#include "forms/Announcer.h"
 #include "forms/Controls.h"
+#include "forms/SpokenHints.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -71,13 +73,17 @@ GameSettingsWindow::GameSettingsWindow(Drill& drill, QWidget* parent)
           static_cast<QWidget*>(rangeDash), static_cast<QWidget*>(rangeEndBox)})
         control->setToolTip(QStringLiteral("Note: Range can be set anywhere from 0 to 15."));
 
-    // The tool tip describes the range controls to a screen reader; an option needs no description,
-    // as a screen reader names its frame as it reads the option.
+    // An option needs no description, as a screen reader names its frame as the focus enters it.
+    // The range boxes are described by what each holds, not by the tool tip, which would repeat
+    // the label's "0-15" in both.
     lengthFrame->setAccessibleDescription(QStringLiteral("How long the game lasts"));
     operationFrame->setAccessibleDescription(QStringLiteral("The operation the problems drill"));
     rangeLabel->setBuddy(rangeStartBox);
     rangeStartBox->setAccessibleName(QStringLiteral("Range start"));
     rangeEndBox->setAccessibleName(QStringLiteral("Range end"));
+    rangeStartBox->setAccessibleDescription(
+        QStringLiteral("The first number of the range, not above its end"));
+    rangeEndBox->setAccessibleDescription(QStringLiteral("The last number of the range"));
     cancelButton->setAccessibleDescription(QStringLiteral("Closes this window without a new game"));
     okButton->setAccessibleDescription(QStringLiteral("Starts a game with these settings"));
 
@@ -91,6 +97,12 @@ GameSettingsWindow::GameSettingsWindow(Drill& drill, QWidget* parent)
     m_lengths->button(static_cast<int>(defaults.length))->setChecked(true);
     m_operations->button(static_cast<int>(defaults.operation))->setChecked(true);
 
+    Announcer* announcer = SpokenHints::announcerFor(this);
+    SpokenHints::sayAtTheEnds(lengthOptions, announcer, QStringLiteral("length"));
+    SpokenHints::sayAtTheEnds(operationOptions, announcer, QStringLiteral("operation"));
+    SpokenHints::sayOnEscape(this, announcer,
+                             QStringLiteral("Escape does nothing here: Tab to Cancel or OK."));
+
     connect(okButton, &QPushButton::clicked, this, &GameSettingsWindow::onOkClicked);
     connect(cancelButton, &QPushButton::clicked, this, &GameSettingsWindow::onCancelClicked);
 }
@@ -100,7 +112,14 @@ void GameSettingsWindow::onOkClicked()
     const GameSettings settings{static_cast<GameLength>(m_lengths->checkedId()),
                                 static_cast<Operation>(m_operations->checkedId()),
                                 rangeStartBox->text(), rangeEndBox->text()};
-    m_drill.startGame(settings, [this] { close(); });
+    if (m_drill.startGame(settings, [this] { close(); }))
+        return;
+    // Back from the message, the player corrects the box it named.
+    if (const std::optional<Drill::RangeBox> box = m_drill.refusedBox()) {
+        QLineEdit* wrong = *box == Drill::RangeBox::Start ? rangeStartBox : rangeEndBox;
+        wrong->setFocus(Qt::OtherFocusReason);
+        wrong->selectAll();
+    }
 }
 
 void GameSettingsWindow::onCancelClicked()

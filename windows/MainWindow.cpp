@@ -283,6 +283,9 @@ void MainWindow::describe()
 // that the time is up.
 void MainWindow::describeProblem()
 {
+    // Not while an answer is judged: its message, if one comes, waits on the player meanwhile.
+    if (m_answerBefore)
+        return;
     const Game& game = m_drill.game();
     QString words;
     switch (game.phase) {

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -16,6 +17,8 @@
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +63,16 @@ private slots:
     void namePromptIsANameBox();
     void messageSaysWhy_data();
     void messageSaysWhy();
+    void refusedRangeGivesTheFocusToItsBox_data();
+    void refusedRangeGivesTheFocusToItsBox();
+    void judgementComesBeforeTheMessageItBrings();
+    void noProblemIsAnnouncedInTheLastTenth();
+    void escapeSaysHowToLeave_data();
+    void escapeSaysHowToLeave();
+    void optionGroupsSayTheirEnds_data();
+    void optionGroupsSayTheirEnds();
+    void optionsLeaveTheirGroupsNameToTheGroup();
+    void hallOfFameReadsThePlacesAgainOnTab();
 
 private:
     QWidget* window(const QString& name);
@@ -110,6 +123,14 @@ QString readRunByRun(QObject* box)
         read += text->text(offset, end);
         offset = end;
     }
+    // The caret after the last letter, which is offset 0 of an empty box, is in the last run.
+    const int count = text->characterCount();
+    int start = -1;
+    int end = -1;
+    text->attributes(count, &start, &end);
+    if (start < 0 || start > count || end != count)
+        return read +
+               QStringLiteral("(no run at the end, %1: %2 to %3)").arg(count).arg(start).arg(end);
     return read;
 }
 
@@ -216,9 +237,11 @@ void tst_Accessibility::controls_data()
     row("frmGameSettings", "optAdd", option, "Addition", "");
     row("frmGameSettings", "optDiv", option, "Division", "");
     row("frmGameSettings", "Label1", label, "Range (0-15):", range);
-    row("frmGameSettings", "txtRange1", box, "Range start", range);
+    // Each range box says what it holds; the note of the tool tip is left to the label.
+    row("frmGameSettings", "txtRange1", box, "Range start",
+        "The first number of the range, not above its end");
     row("frmGameSettings", "lblDash", label, "-", range);
-    row("frmGameSettings", "txtRange2", box, "Range end", range);
+    row("frmGameSettings", "txtRange2", box, "Range end", "The last number of the range");
     row("frmGameSettings", "cmdCancel", button, "Cancel", "Closes this window without a new game");
     row("frmGameSettings", "cmdOK", button, "OK", "Starts a game with these settings");
 
@@ -705,12 +728,18 @@ void tst_Accessibility::namePromptIsANameBox()
     QString description;
     QString read;
     QString name;
+    QStringList buttons;
     whenModal([&](QWidget* shown) {
         auto* dialog = qobject_cast<QInputDialog*>(shown);
         QVERIFY(dialog);
         auto* box = dialog->findChild<QLineEdit*>();
         QVERIFY(box);
         description = descriptionOf(box);
+        for (auto role : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+            QPushButton* button = dialog->findChild<QDialogButtonBox*>()->button(role);
+            QVERIFY(button);
+            buttons << nameOf(button).remove(u'&') + QStringLiteral(": ") + descriptionOf(button);
+        }
         read = readRunByRun(box);
         name = nameOf(box);
         dialog->setTextValue(QStringLiteral("Ann"));
@@ -722,6 +751,10 @@ void tst_Accessibility::namePromptIsANameBox()
     QCOMPARE(read, stars);
     QCOMPARE(description, QStringLiteral("Holds your name for the Hall of Fame: type it over the "
                                          "stars, then press Enter."));
+    QCOMPARE(buttons, QStringList({"OK: Enters your score in the Hall of Fame under the name in "
+                                   "the box",
+                                   "Cancel: Enters your score in the Hall of Fame with no name, "
+                                   "as Escape does"}));
     QVERIFY2(!name.contains(u'*'), qPrintable(name));
 }
 
@@ -795,6 +828,228 @@ void tst_Accessibility::messageSaysWhy()
     }
     QCOMPARE(shownText, text);
     QCOMPARE(described, description);
+}
+
+void tst_Accessibility::refusedRangeGivesTheFocusToItsBox_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("the start above the end") << "9"
+                                             << "3"
+                                             << "txtRange2";
+    QTest::newRow("the end above 15") << "0"
+                                      << "16"
+                                      << "txtRange2";
+    QTest::newRow("a start that is no number") << "a"
+                                               << "9"
+                                               << "txtRange1";
+    QTest::newRow("nothing but 0") << "0"
+                                   << "0"
+                                   << "txtRange2";
+}
+
+// After the message, the focus is in the box the message named, its text chosen to be typed over.
+void tst_Accessibility::refusedRangeGivesTheFocusToItsBox()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, box);
+    GameSettingsWindow* settings = m_game->openSettings();
+    QVERIFY(settings);
+    auto* start = m_game->control<QLineEdit>("txtRange1", settings);
+    auto* end = m_game->control<QLineEdit>("txtRange2", settings);
+    start->setText(from);
+    end->setText(to);
+    auto* ok = m_game->control<QPushButton>("cmdOK", settings);
+    ok->setFocus();
+    ok->click();
+    QCOMPARE(m_game->platform.messages, QStringList{"Incorrect Range Usage"});
+    auto* wrong = m_game->control<QLineEdit>(qPrintable(box), settings);
+    QCOMPARE(settings->focusWidget(), wrong);
+    QCOMPARE(wrong->selectedText(), wrong->text());
+}
+
+// With a wave that cannot be played, the judgement is said before the message comes up; the
+// answer box then reads no problem that is gone, and the next problem is said once, after it.
+void tst_Accessibility::judgementComesBeforeTheMessageItBrings()
+{
+    Application application;
+    MainWindow& main = application.window();
+    Drill& drill = main.drill();
+    QVERIFY(drill.startGame({GameLength::Practice, Operation::Addition, "1", "1"}));
+    drill.state().sounds.soundOn = true;
+    drill.state().sounds.correctSound = QStringLiteral("missing.wav");
+    QStringList heard;
+    connect(&main.announcer(), &Announcer::announced, this,
+            [&](const QString& message) { heard << message; });
+    auto* box = main.findChild<QLineEdit*>(QStringLiteral("txtAnswer"));
+    QString describedDuringTheMessage = QStringLiteral("(no message)");
+    whenModal([&](QWidget* shown) {
+        auto* message = qobject_cast<QMessageBox*>(shown);
+        QVERIFY(message);
+        heard << QStringLiteral("message ") + message->text();
+        describedDuringTheMessage = descriptionOf(box);
+        message->accept();
+    });
+    box->setText(QStringLiteral("2"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(heard, QStringList({"Right.", "message Error!", "1 plus 1."}));
+    QCOMPARE(describedDuringTheMessage, QString());
+    QTRY_COMPARE(descriptionOf(box), QStringLiteral("1 plus 1"));
+}
+
+// The next problem of an answer in the last tenth of a timed game is not announced: no answer to
+// it could count.
+void tst_Accessibility::noProblemIsAnnouncedInTheLastTenth()
+{
+    startGame("opt60sec", "optAdd", "1", "1");
+    countDownTo(m_game->window.drill(), 2);
+    QSignalSpy spy(&m_game->window.announcer(), &Announcer::announced);
+    answer(QStringLiteral("2"));
+    m_game->window.drill().countdownTick();
+    answer(QStringLiteral("2"));
+    QStringList messages;
+    for (const QList<QVariant>& message : spy)
+        messages << message.at(0).toString();
+    QCOMPARE(messages, QStringList({"Right. 1 plus 1.", "Right."}));
+}
+
+void tst_Accessibility::escapeSaysHowToLeave_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("game settings") << "frmGameSettings"
+                                   << "Escape does nothing here: Tab to Cancel or OK.";
+    QTest::newRow("sound settings") << "frmSoundSet"
+                                    << "Escape does nothing here: Tab to Cancel or Done.";
+    QTest::newRow("hall of fame") << "frmHallofFame"
+                                  << "Escape does nothing here: Tab to Done.";
+    QTest::newRow("about") << "frmAbout"
+                           << "Escape does nothing here: press Enter on Ok, Ok, let me play "
+                              "some more!";
+}
+
+// Escape leaves every window open, as before, and tells a screen reader how to leave it.
+void tst_Accessibility::escapeSaysHowToLeave()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, hint);
+    QWidget* shown = this->window(window);
+    QVERIFY(shown);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    Announcer* announcer = shown->findChild<Announcer*>();
+    if (!announcer)
+        announcer = &m_game->window.announcer();
+    QSignalSpy spy(announcer, &Announcer::announced);
+    QWidget* focus = shown->focusWidget() ? shown->focusWidget() : shown;
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), hint);
+    QVERIFY(shown->isVisible());
+}
+
+void tst_Accessibility::optionGroupsSayTheirEnds_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("up from 60 seconds")
+        << "frmGameSettings"
+        << "opt60sec" << int(Qt::Key_Up) << "60 seconds is the first length.";
+    QTest::newRow("down from practice")
+        << "frmGameSettings"
+        << "optPractice" << int(Qt::Key_Down) << "Practice is the last length.";
+    QTest::newRow("up from addition")
+        << "frmGameSettings"
+        << "optAdd" << int(Qt::Key_Up) << "Addition is the first operation.";
+    QTest::newRow("down from division")
+        << "frmGameSettings"
+        << "optDiv" << int(Qt::Key_Down) << "Division is the last operation.";
+    QTest::newRow("inside the group") << "frmGameSettings"
+                                      << "opt120sec" << int(Qt::Key_Down) << "";
+    QTest::newRow("hall of fame, up")
+        << "frmHallofFame"
+        << "opt60" << int(Qt::Key_Up) << "60 seconds is the first length.";
+    QTest::newRow("hall of fame, down")
+        << "frmHallofFame"
+        << "opt300" << int(Qt::Key_Down) << "300 seconds is the last length.";
+}
+
+// An arrow that would move past the first or the last option of a group says so, and moves
+// nothing; one inside the group moves as before and says nothing of its own.
+void tst_Accessibility::optionGroupsSayTheirEnds()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, option);
+    QFETCH(int, key);
+    QFETCH(QString, said);
+    QWidget* shown = this->window(window);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    auto* button = m_game->control<QRadioButton>(qPrintable(option), shown);
+    QVERIFY(button);
+    button->setFocus();
+    button->setChecked(true);
+    Announcer* announcer = shown->findChild<Announcer*>();
+    if (!announcer)
+        announcer = &m_game->window.announcer();
+    QSignalSpy spy(announcer, &Announcer::announced);
+    QTest::keyClick(button, Qt::Key(key));
+    QStringList messages;
+    for (const QList<QVariant>& message : spy)
+        messages << message.at(0).toString();
+    // The Hall of Fame says the table it moves to; the settings window says nothing then.
+    messages.removeIf([](const QString& message) { return message.startsWith("Showing "); });
+    QCOMPARE(messages, said.isEmpty() ? QStringList() : QStringList{said});
+    QCOMPARE(button->isChecked(), !said.isEmpty());
+}
+
+// A group box says its name as the focus enters it; its options do not name it as their label,
+// which a screen reader would say again at every arrow.
+void tst_Accessibility::optionsLeaveTheirGroupsNameToTheGroup()
+{
+    GameSettingsWindow* settings = m_game->openSettings();
+    for (const char* name : {"opt60sec", "optPractice", "optAdd", "optDiv"}) {
+        auto* option = m_game->control<QRadioButton>(name, settings);
+        QAccessibleInterface* accessible = accessibleOf(option);
+        QCOMPARE(accessible->role(), QAccessible::RadioButton);
+        QCOMPARE(accessible->text(QAccessible::Name), option->text());
+        QCOMPARE(accessible->state().checked, option->isChecked());
+        QVERIFY(accessible->state().checkable);
+        QVERIFY2(accessible->relations(QAccessible::Label).isEmpty(), name);
+        QAccessibleActionInterface* actions = accessible->actionInterface();
+        QVERIFY(actions);
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(option->isChecked());
+    }
+    QCOMPARE(nameOf(m_game->control<QGroupBox>("Frame1", settings)), QStringLiteral("Length"));
+}
+
+// The window's description read the places as it opened; Tab back to the option of the table
+// shown reads them again.
+void tst_Accessibility::hallOfFameReadsThePlacesAgainOnTab()
+{
+    auto* fame = static_cast<HallOfFameWindow*>(window(QStringLiteral("frmHallofFame")));
+    fame->show();
+    QVERIFY(QTest::qWaitForWindowActive(fame));
+    auto* announcer = fame->findChild<Announcer*>();
+    QVERIFY(announcer);
+    auto* option = m_game->control<QRadioButton>("opt60", fame);
+    auto* done = m_game->control<QPushButton>("cmdDone", fame);
+    done->setFocus(Qt::OtherFocusReason);
+    QSignalSpy spy(announcer, &Announcer::announced);
+    QTest::keyClick(done, Qt::Key_Tab);
+    QTRY_COMPARE(fame->focusWidget(), option);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(),
+             QStringLiteral("Showing 60 seconds. Places 1 to 10 free."));
+    option->setFocus(Qt::OtherFocusReason);
+    done->setFocus(Qt::OtherFocusReason);
+    option->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(spy.count(), 1);
 }
 
 QTEST_MAIN(tst_Accessibility)
