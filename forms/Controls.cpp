@@ -140,6 +140,10 @@ void makeFixedWindow(QWidget* window, const QString& caption, QPoint screenTwips
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window->setWindowTitle(caption);
+    // Named by its title for screen readers on every Qt: a window without a name of its own is
+    // named by its title on Qt 6.4, but on Qt 6.11 by the title of its platform window, which it
+    // has only once it is shown.
+    window->setAccessibleName(caption);
     window->move(toPixels(screenTwips.x()), toPixels(screenTwips.y()));
 }
 

@@ -78,8 +78,9 @@ QRadioButton* makeOption(QWidget* parent, const QString& name, Twips place, cons
 QCheckBox* makeCheckBox(QWidget* parent, const QString& name, Twips place, const QString& caption);
 
 // Makes a top-level window at a fixed place on the screen (its top left corner, in twips), with a
-// title bar and a close box but neither minimise nor maximise buttons. Call it once the window's
-// size is fixed: a resize after it would put the client area, not the frame, at that place.
+// title bar and a close box but neither minimise nor maximise buttons, named by its caption for
+// screen readers. Call it once the window's size is fixed: a resize after it would put the client
+// area, not the frame, at that place.
 void makeFixedWindow(QWidget* window, const QString& caption, QPoint screenTwips);
 // The same for a secondary window, which shows no icon of its own nor the main window's, and
 // which screen readers see as the dialog it is to the player.

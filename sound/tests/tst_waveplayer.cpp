@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "DiskAudio.h"
 #include "sound/SoundSetFile.h"
 #include "sound/WavePlayer.h"
 #include "testing/TakenPermissions.h"
@@ -30,7 +31,7 @@
 using namespace Qt::StringLiterals;
 
 // The wave player against SDL's disk audio driver, which writes what the device plays to a file
-// of the test's own.
+// of the test's own, in the format the device plays (DiskAudio.h).
 class tst_WavePlayer : public QObject
 {
     Q_OBJECT
@@ -118,26 +119,6 @@ QByteArray rampSamples()
     return samples;
 }
 
-// The contents of a chunk of a wave file.
-QByteArray chunk(const QByteArray& wave, const char* id)
-{
-    for (qsizetype at = 12; at + 8 <= wave.size();) {
-        const quint32 length = qFromLittleEndian<quint32>(wave.constData() + at + 4);
-        if (wave.sliced(at, 4) == id)
-            return wave.sliced(at + 8, length);
-        at += 8 + length + length % 2;
-    }
-    return {};
-}
-
-// The samples of a wave file followed by some silence in its format, as a device that plays in
-// that format writes them.
-QByteArray playedAlone(const QByteArray& wave)
-{
-    const quint16 bits = qFromLittleEndian<quint16>(chunk(wave, "fmt ").constData() + 14);
-    return chunk(wave, "data") + QByteArray(64, bits == 8 ? char(0x80) : char(0));
-}
-
 // A falling ramp, unlike Ramp() at every byte.
 QByteArray Fall()
 {
@@ -166,10 +147,7 @@ void tst_WavePlayer::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
-    qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output()));
-    // One device buffer each 5 ms: playing runs about nine times faster than in real time.
-    qputenv("SDL_DISKAUDIODELAY", "5");
+    DiskAudio::writeTo(QFile::encodeName(output()));
 }
 
 QByteArray tst_WavePlayer::played() const
@@ -203,22 +181,35 @@ void tst_WavePlayer::playsTheSamples()
 
     WavePlayer player;
     for (const QString& file : files) {
-        const QByteArray expected = playedAlone(readAll(file));
+        QVERIFY(player.play(file));
+        const QByteArray expected = DiskAudio::playedAlone(readAll(file));
         QVERIFY2(
             expected.size() > 1000,
             qPrintable(QStringLiteral("%1 plays only %2 bytes").arg(file).arg(expected.size())));
-        QVERIFY(player.play(file));
         QTRY_VERIFY_WITH_TIMEOUT(played().contains(expected), 10000);
     }
 }
 
+// Two waves of a rate that the device plays as it is, so that what it plays of each is that wave's
+// own samples whatever came before: a device that resamples mixes the last samples of the sound
+// it cut into the first samples of the next.
 void tst_WavePlayer::aNewSoundCutsTheOneStillPlaying()
 {
-    const QByteArray first = chunk(readAll(gameWave("bad.wav")), "data");
-    const QByteArray second = chunk(readAll(gameWave("correct.wav")), "data");
+    // The first sound many device buffers long, the second unlike it at every byte.
+    const QByteArray firstSamples = rampSamples().repeated(30);
+    const QByteArray secondSamples = Fall();
+    const QString firstWave =
+        write(QStringLiteral("first.wav"), makeWave(2, 44100, 8, firstSamples));
+    const QString secondWave =
+        write(QStringLiteral("second.wav"), makeWave(2, 44100, 8, secondSamples));
     WavePlayer player;
-    QVERIFY(player.play(gameWave("bad.wav")));
-    QVERIFY(player.play(gameWave("correct.wav")));
+    QVERIFY(player.play(firstWave));
+    QVERIFY(player.play(secondWave));
+    const SDL_AudioSpec format = DiskAudio::waveFormat(readAll(secondWave));
+    QCOMPARE(DiskAudio::deviceFormat(format).freq, format.freq);
+    const QByteArray first = DiskAudio::asPlayed(firstSamples, format);
+    const QByteArray second = DiskAudio::asPlayed(secondSamples, format);
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(played().contains(second), 10000);
     // Had the first sound played on, the second would only follow it whole.
     QVERIFY(!played().contains(first));
@@ -332,7 +323,9 @@ void tst_WavePlayer::aWaveIsDecodedOnceWhileItsFileStaysAsItWas()
 
     WavePlayer player;
     QVERIFY(player.play(path));
-    QTRY_VERIFY_WITH_TIMEOUT(played().contains(playedAlone(rising)), 10000);
+    const QByteArray risingPlayed = DiskAudio::playedAlone(rising);
+    QVERIFY(!risingPlayed.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(played().contains(risingPlayed), 10000);
     QCOMPARE(player.decodes(), 1);
 
     QByteArray now = rising;
@@ -383,7 +376,9 @@ void tst_WavePlayer::aWaveIsDecodedOnceWhileItsFileStaysAsItWas()
     QCOMPARE(player.decodes(), decodedAgain ? 2 : 1);
     if (now != rising) {
         // What the device played after the kept samples: the new ones.
-        QTRY_VERIFY_WITH_TIMEOUT(played().contains(playedAlone(now)), 10000);
+        const QByteArray nowPlayed = DiskAudio::playedAlone(now);
+        QVERIFY(!nowPlayed.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(played().contains(nowPlayed), 10000);
     }
 }
 
@@ -462,9 +457,13 @@ void tst_WavePlayer::aLongWavePlaysItsBeginningOnly()
     QVERIFY(!path.isEmpty());
     WavePlayer player(4000);
     QVERIFY(player.play(path));
-    QTRY_VERIFY_WITH_TIMEOUT(played().contains(samples.first(4000) + QByteArray(64, char(0x80))),
-                             10000);
-    QVERIFY(!played().contains(samples.first(4001)));
+    const SDL_AudioSpec format = DiskAudio::waveFormat(readAll(path));
+    const QByteArray beginning =
+        DiskAudio::asPlayed(samples.first(4000) + QByteArray(64, char(0x80)), format);
+    const QByteArray more = DiskAudio::asPlayed(samples.first(4001), format);
+    QVERIFY(!beginning.isEmpty() && !more.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(played().contains(beginning), 10000);
+    QVERIFY(!played().contains(more));
 }
 
 // A 2 GB wave, its samples a hole in the file: each answer used to read it whole, holding the
@@ -582,9 +581,11 @@ void tst_WavePlayer::aPathReadInWindows1252FindsItsWave()
 
     WavePlayer player;
     QVERIFY(player.play(path));
-    const QByteArray expected = playedAlone(inLocale ? rising : falling);
+    const QByteArray expected = DiskAudio::playedAlone(inLocale ? rising : falling);
+    const QByteArray other = DiskAudio::playedAlone(inLocale ? falling : rising);
+    QVERIFY(!expected.isEmpty() && !other.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(played().contains(expected), 10000);
-    QVERIFY(!played().contains(playedAlone(inLocale ? falling : rising)));
+    QVERIFY(!played().contains(other));
 }
 
 QTEST_GUILESS_MAIN(tst_WavePlayer)

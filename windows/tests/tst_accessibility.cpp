@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -341,10 +342,13 @@ void tst_Accessibility::menu_data()
                               << QStringList{"Alt+G", "Alt+A"};
     QTest::newRow("Game") << "mnuGame"
                           << QStringList{"Start", "", "Hall of Fame", "Sound Settings", "", "Exit"}
-                          << QStringList{"Alt+S", "", "Alt+H", "Alt+S", "", "Alt+x"};
+                          << QStringList{"Alt+S", "", "Alt+H", "Alt+S", "", "Alt+X"};
 }
 
-// The menu items read their captions without the ampersand and announce their access keys.
+// The menu items read their captions without the ampersand and announce their access keys. Qt 6.4
+// writes a caption's access key as the caption has it ("Alt+x" for "E&xit"), Qt 6.11 as the key
+// sequence it is ("Alt+X"): a screen reader says the same key for both, so each is read as a key
+// sequence and compared in Qt's portable text of it.
 void tst_Accessibility::menu()
 {
     QFETCH(QString, menu);
@@ -358,7 +362,10 @@ void tst_Accessibility::menu()
     QStringList accelerators;
     for (int i = 0; i < accessible->childCount(); ++i) {
         names << accessible->child(i)->text(QAccessible::Name);
-        accelerators << accessible->child(i)->text(QAccessible::Accelerator);
+        accelerators << QKeySequence::fromString(
+                            accessible->child(i)->text(QAccessible::Accelerator),
+                            QKeySequence::NativeText)
+                            .toString(QKeySequence::PortableText);
     }
     QCOMPARE(names, items);
     QCOMPARE(accelerators, keys);

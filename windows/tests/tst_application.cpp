@@ -4,6 +4,7 @@
 #include "fame/FameFile.h"
 #include "fame/HallOfFameWindow.h"
 #include "sound/SoundSettingsWindow.h"
+#include "sound/tests/DiskAudio.h"
 #include "windows/Application.h"
 #include "windows/GameSettingsWindow.h"
 
@@ -263,18 +264,18 @@ void tst_Application::playsTheSoundsLoadedAtStartUp()
     file.close();
     // SDL's disk driver writes what the device plays to a file.
     const QString device = folder.filePath(QStringLiteral("device.raw"));
-    qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(device));
-    qputenv("SDL_DISKAUDIODELAY", "5");
+    DiskAudio::writeTo(QFile::encodeName(device));
     QFile wave(chime);
     QVERIFY(wave.open(QIODevice::ReadOnly));
-    // The samples, after the wave's header.
-    const QByteArray samples = wave.readAll().sliced(44);
+    const QByteArray chimeFile = wave.readAll();
 
     Application application;
     Drill& drill = application.window().drill();
     drill.state().nextSound = drill.state().sounds.correctSound;
     drill.playSound();
+    // The wave's samples as the device that plays them writes them.
+    const QByteArray samples = DiskAudio::playedAlone(chimeFile);
+    QVERIFY(!samples.isEmpty());
     const auto played = [&device] {
         QFile output(device);
         return output.open(QIODevice::ReadOnly) ? output.readAll() : QByteArray();
