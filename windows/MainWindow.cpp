@@ -332,20 +332,17 @@ void MainWindow::sayJudgementNow()
 
 // After an Enter that was taken: the judgement, and the problem drawn next while the game goes
 // on. Said even when the same problem comes again, which no text on display tells; not said in
-// the last tenth of a timed game, when no answer to it can count.
+// the last tenth of a timed game, when no answer to it can count. After a message, which said
+// the judgement before it came, the answer box says the problem as the focus comes back to it.
 void MainWindow::announceAnswer()
 {
-    const Game& game = m_drill.game();
-    QString message = m_judgementSaid ? QString() : judgementInWords();
-    if (message.isEmpty() && !m_judgementSaid)
+    const QString judgement = judgementInWords();
+    if (judgement.isEmpty() || m_judgementSaid)
         return;
+    const Game& game = m_drill.game();
     const bool goesOn = game.phase == GamePhase::Practice ||
                         (game.phase == GamePhase::Timed && game.tenthsLeft > 1);
-    if (goesOn)
-        message +=
-            (message.isEmpty() ? QString() : QStringLiteral(" ")) + problemInWords(game) + u'.';
-    if (!message.isEmpty())
-        m_announcer->announce(message);
+    m_announcer->announce(goesOn ? judgement + u' ' + problemInWords(game) + u'.' : judgement);
 }
 
 // The time left at a few moments of a timed game; never each tenth of a second.

@@ -5,12 +5,16 @@
 Orca would say: the lines of its debug log that hold what it sends to speech. No speech server
 is needed, and none is started: Orca logs what it would say all the same.
 
-Launch; Sound Settings, each path read whole and once; the Game menu, the game settings window
-by Tab and arrows, a refused range and why, a practice game on the range 1 to 1, where every
-problem is 1 plus 1, with a right and a wrong answer, the time on demand; a 60-second game started
-after the menu bar kept the focus through About, with its spoken milestones, its end with the
-counters and the name prompt as a name box; the Hall of Fame read by rank, and place by place in
-Orca's review of its lines; Exit.
+Launch; Sound Settings, each path read whole and once, Escape's hint, the sound turned on with
+a wrong answer's wave that cannot be read; the Game menu, the game settings window by Tab and
+arrows, each group named once, the ends of a group and Escape's hint, a refused range, its box
+and why, with the focus back in that box; a practice game on the range 1 to 1, where every
+problem is 1 plus 1, its settings said first, with right and wrong answers, the judgement before
+the message of the wave that cannot be read, the time and the settings on demand; a 60-second
+game started after the menu bar kept the focus through About and its Escape, with its spoken
+milestones, its end with the counters and the name prompt as a name box with buttons that say
+what they do; the Hall of Fame read by rank, and place by place in Orca's review of its lines,
+again as Tab comes back to its option; Exit.
 
 Orca is run from a copy of its launcher that writes its log line by line (the launcher's own
 file is block-buffered) and that bears a process name of its own: Orca will not start while a
@@ -155,14 +159,18 @@ def whole(wave, after=""):
     return re.compile(r"/.*/" + re.escape(f"{wave}.wav{after}") + r"\.?")
 
 
-def once(utterances, name, what):
+def never(utterances, name, what):
+    """The group's name, said as the focus entered the group, is not said again."""
     count = sum(1 for said in utterances if said.rstrip(".") == name)
-    check(count == 1, f"{what}: Orca said the group name {name!r} {count} times in {utterances}")
+    check(count == 0, f"{what}: Orca said the group name {name!r} again, {count} times, in "
+          f"{utterances}")
 
 
 def test(program):
     with Session(program, launch=False, leaks="screen-reader-leaks.supp") as session:
         orca = Orca(session)
+        # The waves play on SDL's silent device, so that only a wave that cannot be read fails.
+        session.environment["SDL_AUDIODRIVER"] = "dummy"
         session.launch()
 
         # Launch: before the first game the answer box tells how to start one.
@@ -183,7 +191,14 @@ def test(program):
                            "Wave file played after a wrong answer.")
         check(heard[heard.index("tab") + 1:][:1] == ["Incorrect Problems: text."],
               f"Orca read more than the box as Tab reached it: {heard}")
-        session.keys("alt+c")
+        # Escape leaves the window open, and says how to leave it.
+        session.keys("Escape")
+        orca.heard("Escape does nothing here: Tab to Cancel or Done.")
+        # A wrong answer's wave that cannot be read, with the sound on, for the practice game.
+        session.type("gone.wav")
+        session.keys("Tab", "Tab", "Tab", "Tab")
+        orca.heard("Sound On/Off check box not checked.")
+        session.keys("space", "alt+d")
         orca.heard("Zorbel 2 frame.", "Answer text.")
 
         # The Game menu: S is the access key of both Start and Sound Settings.
@@ -195,34 +210,45 @@ def test(program):
         orca.heard("Start.")
         session.keys("Return")
 
-        # The settings window: each group's name once as the focus enters it and as the arrows
-        # move through it (Orca itself says a group as a panel first).
+        # The settings window: each group's name once, as the focus enters it (Orca says a group
+        # as a panel), and not again as the arrows move through it; an arrow past either end
+        # says that no option lies further.
         heard = orca.heard("Game Settings dialog.", "Length panel.", "60 seconds.",
                            "selected radio button")
-        once(heard[heard.index("Length panel.") + 1:], "Length", "entering the lengths")
+        never(heard[heard.index("Length panel.") + 1:], "Length", "entering the lengths")
+        session.keys("Up")
+        orca.heard("60 seconds is the first length.")
         for option in ["120 seconds.", "300 seconds.", "Practice."]:
             session.keys("Down")
             heard = orca.heard(option, "selected radio button")
-            once(heard, "Length", f"moving to {option}")
+            never(heard, "Length", f"moving to {option}")
+        session.keys("Down")
+        orca.heard("Practice is the last length.")
+        session.keys("Escape")
+        orca.heard("Escape does nothing here: Tab to Cancel or OK.")
         session.keys("Tab")
         heard = orca.heard("Operation panel.", "Addition.", "selected radio button")
-        once(heard[heard.index("Operation panel.") + 1:], "Operation", "entering the operations")
+        never(heard[heard.index("Operation panel.") + 1:], "Operation", "entering the operations")
         session.keys("Tab")
-        orca.heard("Range (0-15): text.", "0 selected.")
+        # The range boxes say what each holds, and the tool tip's note is not read after them.
+        heard = orca.heard("Range (0-15): text.", "0 selected.",
+                           "The first number of the range, not above its end.")
         session.type("1")
         session.keys("Tab")
-        orca.heard("Range end text.", "9 selected.")
-        # A range the game refuses, 1 to 0: the message says which range it takes.
+        heard += orca.heard("Range end text.", "9 selected.", "The last number of the range.")
+        check(not [said for said in heard if said.startswith("Note:")],
+              f"the range boxes read the tool tip's note: {heard}")
+        # A range the game refuses, 1 to 0: the message names the box and the range it takes, and
+        # the focus is back in that box.
         session.type("0")
         session.keys("Tab", "Tab")
         orca.heard("OK push button.")
         session.keys("space")
-        orca.heard("Incorrect Range Usage.", "The range is two whole numbers from 0 to 15: the "
-                   "start not above the end, the end at most 15.", "OK push button.")
+        orca.heard("Incorrect Range Usage.", "The end of the range, 0, is below its start, 1. "
+                   "The range is two whole numbers from 0 to 15: the start not above the end, "
+                   "the end at most 15.", "OK push button.")
         session.keys("Return")
-        orca.heard("Game Settings dialog.", "OK push button.")
-        session.keys("shift+Tab", "shift+Tab")
-        orca.heard("Range end text.", "0 selected.")
+        orca.heard("Game Settings dialog.", "Range end text.", "0 selected.")
         session.type("1")
         session.keys("Tab")
         orca.heard("Cancel push button.")
@@ -230,16 +256,30 @@ def test(program):
         orca.heard("OK push button.")
         session.keys("space")
 
-        # Practice on 1 to 1: the same problem every time, announced after each answer.
-        orca.heard("Zorbel 2 frame.", "Answer text.", "1 plus 1.")
+        # Practice on 1 to 1, its settings said first: the same problem every time, announced
+        # after each answer.
+        orca.heard("Zorbel 2 frame.", "Answer text.", "Addition, 1 to 1, practice. 1 plus 1.")
         session.type("2")
         session.keys("Return")
         orca.heard("Right. 1 plus 1.")
+        # The wrong answer's wave cannot be read: the judgement comes before the message, and
+        # the problem once, after it.
         session.type("3")
         session.keys("Return")
-        orca.heard("Wrong. 1 plus 1.")
+        heard = orca.heard("Wrong.", "Error!", "OK push button.")
+        session.keys("Return")
+        heard += orca.heard("Answer text.", "1 plus 1.")
+        heard += orca.said_since()
+        check(heard.index("Wrong.") < heard.index("Error!"),
+              f"the judgement came after the message: {heard}")
+        problems = [said for said in heard if said.rstrip(".").endswith("1 plus 1")]
+        check(problems == ["1 plus 1."], f"the next problem was said as {problems} in {heard}")
+        session.type("2")
+        session.keys("Return")
+        orca.heard("Right. 1 plus 1.")
         session.keys("F2")
-        orca.heard("Practice: correct 1, wrong 1, total 2, percent 50, score 50.")
+        orca.heard("Practice: correct 2, wrong 1, total 3, percent 66, score 132. Addition, 1 to "
+                   "1, practice.")
 
         # A 60-second addition game on 0 to 9, the settings window's defaults, started after the
         # menu bar was left holding the focus and About was opened from it: every key still
@@ -250,6 +290,8 @@ def test(program):
         orca.heard("Game.")
         session.keys("alt+a")
         orca.heard("Ok, Ok, let me play some more! push button.")
+        session.keys("Escape")
+        orca.heard("Escape does nothing here: press Enter on Ok, Ok, let me play some more!")
         session.keys("Return")
         # The frame is not always named as About goes when the machine is busy; the focus is.
         orca.heard("Answer text.")
@@ -260,7 +302,7 @@ def test(program):
         session.keys("shift+Tab")
         orca.heard("OK push button.")
         session.keys("space")
-        problem = re.compile(r"(\d+) plus (\d+)\.")
+        problem = re.compile(r"Addition, 0 to 9, 60 seconds\. (\d+) plus (\d+)\.")
         heard = orca.heard("Zorbel 2 frame.", "Answer text.", problem)
         first, second = map(int, problem.fullmatch(heard[-1]).groups())
         session.type(str(first + second))
@@ -268,7 +310,7 @@ def test(program):
         orca.heard(re.compile(r"Right\. \d+ plus \d+\."))
         session.keys("F2")
         orca.heard(re.compile(r"\d+(\.\d)? seconds left: correct 1, wrong 0, total 1, "
-                              r"percent 100, score 100\."))
+                              r"percent 100, score 100\. Addition, 0 to 9, 60 seconds\."))
 
         # The countdown says only its milestones, then the end with the score, before the name
         # prompt comes up.
@@ -286,6 +328,15 @@ def test(program):
               f"the countdown was heard as {spoken_times}")
         stars = [said for said in heard if "star characters" in said]
         check(stars == ["12 star characters selected."], f"the stars were read as {stars}")
+        # Both buttons say that they enter the score, Cancel with no name.
+        session.keys("Tab")
+        orca.heard("OK push button.", "Enters your score in the Hall of Fame under the name in "
+                   "the box.")
+        session.keys("Tab")
+        orca.heard("Cancel push button.", "Enters your score in the Hall of Fame with no name, "
+                   "as Escape does.")
+        session.keys("shift+Tab", "shift+Tab")
+        orca.heard("12 star characters selected.")
         session.type("Ann")
         session.keys("Return")
 
@@ -301,14 +352,22 @@ def test(program):
             orca.heard(f"{rank}. Ann Addition 100" if rank == 1 else f"{rank}. None None None")
         session.keys("Down")
         orca.heard("Showing 120 seconds. Places 1 to 10 free.")
+        session.keys("Escape")
+        orca.heard("Escape does nothing here: Tab to Done.")
         session.keys("Tab", "Tab")
+        orca.heard("Done push button.")
+        # Tab back to the option reads the places of the table shown again.
+        session.keys("Tab")
+        orca.heard("Showing 120 seconds. Places 1 to 10 free.", "selected radio button")
+        session.keys("shift+Tab")
         orca.heard("Done push button.")
         session.keys("space")
         # After the end, the answer box does not read the last problem as live.
         orca.heard("Zorbel 2 frame.", "Answer text.",
                    "Time is up. For a new game, choose Game, Start.")
         session.keys("F2")
-        orca.heard("Time is up: correct 1, wrong 0, total 1, percent 100, score 100.")
+        orca.heard("Time is up: correct 1, wrong 0, total 1, percent 100, score 100. Addition, 0 "
+                   "to 9, 60 seconds.")
 
         session.keys("alt+g")
         orca.heard("Start.")

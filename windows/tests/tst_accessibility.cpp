@@ -901,7 +901,8 @@ void tst_Accessibility::judgementComesBeforeTheMessageItBrings()
     });
     box->setText(QStringLiteral("2"));
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(heard, QStringList({"Right.", "message Error!", "1 plus 1."}));
+    // The answer box says the problem as the focus comes back to it from the message.
+    QCOMPARE(heard, QStringList({"Right.", "message Error!"}));
     QCOMPARE(describedDuringTheMessage, QString());
     QTRY_COMPARE(descriptionOf(box), QStringLiteral("1 plus 1"));
 }
