@@ -123,7 +123,7 @@ int main(int argc, char* argv[])
         // The waves the build puts beside the program, one folder up from the benchmarks.
         SoundSettings sounds = GameSounds::defaults(
             GameSounds::folder(QCoreApplication::applicationDirPath() + QStringLiteral("/..")));
-        sounds.soundOnOff = QStringLiteral("On");
+        sounds.soundOn = true;
         if (!waveBytes.isEmpty()) {
             const QString wave = folder.filePath(QStringLiteral("large.wav"));
             if (!writeSilentWave(wave, waveBytes.toUInt()))

@@ -10,19 +10,43 @@ Drill::Drill(GameState& state, GameDisplay& display, Platform& platform)
     : m_state(state), m_display(display), m_platform(platform)
 {}
 
-bool Drill::rangeAccepted(const QString& startText, const QString& endText) const
+// What is wrong with a range, told by the box that holds it; nothing when the game takes it.
+std::optional<Drill::RangeFault> Drill::rangeFault(const QString& startText, const QString& endText)
 {
     const std::optional<double> start = strictNumber(startText);
     const std::optional<double> end = strictNumber(endText);
-    if (!start || !end || *start > *end || *end > HighestRangeEnd)
-        return false;
+    const QString quotedStart = u'"' + startText + u'"';
+    const QString quotedEnd = u'"' + endText + u'"';
+    if (!start)
+        return RangeFault{RangeBox::Start, QStringLiteral("The start of the range, %1, is not a "
+                                                          "number.")
+                                               .arg(quotedStart)};
+    if (!end)
+        return RangeFault{
+            RangeBox::End,
+            QStringLiteral("The end of the range, %1, is not a number.").arg(quotedEnd)};
+    if (*end > HighestRangeEnd)
+        return RangeFault{RangeBox::End, QStringLiteral("The end of the range, %1, is above %2.")
+                                             .arg(endText)
+                                             .arg(HighestRangeEnd)};
+    if (*start > *end)
+        return RangeFault{RangeBox::End, QStringLiteral("The end of the range, %1, is below its "
+                                                        "start, %2.")
+                                             .arg(endText, startText)};
     // The range the table is built from, in whole numbers: it must fit the table, and it must
     // hold a number other than 0, or no problem could ever be drawn from it.
     const std::optional<std::int16_t> first = wholeNumber(startText);
     const std::optional<std::int16_t> last = wholeNumber(endText);
     if (!first || !last || *last - *first + 1 > WidestRange)
-        return false;
-    return *first != 0 || *last != 0;
+        return RangeFault{RangeBox::Start, QStringLiteral("The start of the range, %1, is too "
+                                                          "far below its end: a range holds at "
+                                                          "most %2 numbers.")
+                                               .arg(startText)
+                                               .arg(WidestRange)};
+    if (*first == 0 && *last == 0)
+        return RangeFault{RangeBox::End, QStringLiteral("The range from 0 to 0 holds no number "
+                                                        "to ask about but 0.")};
+    return std::nullopt;
 }
 
 bool Drill::startGame(const GameSettings& settings, const std::function<void()>& closeSettings)
@@ -30,10 +54,13 @@ bool Drill::startGame(const GameSettings& settings, const std::function<void()>&
     m_display.setAnswerText(Field::Answer, QString());
     m_display.setAnswerText(Field::DivAnswer, QString());
 
-    if (!rangeAccepted(settings.startText, settings.endText)) {
+    m_refusedBox.reset();
+    if (const std::optional<RangeFault> fault = rangeFault(settings.startText, settings.endText)) {
+        m_refusedBox = fault->box;
         m_platform.showMessage(QStringLiteral("Incorrect Range Usage"),
-                               QStringLiteral("The range is two whole numbers from 0 to 15: the "
-                                              "start not above the end, the end at most 15."));
+                               fault->why + QStringLiteral(" The range is two whole numbers from "
+                                                           "0 to 15: the start not above the end, "
+                                                           "the end at most 15."));
         return false;
     }
 
@@ -138,11 +165,11 @@ void Drill::judgeAnswer()
     const QString expected = realText(rulesOf(game.operation).judge(problem.first, problem.second));
     // The player's text as typed: only the plain form of the result is right ("12", not "012").
     if (expected == m_display.text(Field::Answer) || expected == m_display.text(Field::DivAnswer)) {
-        m_state.nextSound = m_state.correctSound;
+        m_state.nextSound = m_state.sounds.correctSound;
         removeCurrentProblem();
         ++game.correct;
     } else {
-        m_state.nextSound = m_state.wrongSound;
+        m_state.nextSound = m_state.sounds.wrongSound;
         ++game.wrong;
     }
     show();
@@ -190,7 +217,7 @@ void Drill::countdownTick()
 
 void Drill::playSound()
 {
-    if (m_state.soundOnOff != QStringLiteral("On"))
+    if (!m_state.sounds.soundOn)
         return;
     if (!m_platform.playWave(m_state.nextSound))
         m_platform.showMessage(

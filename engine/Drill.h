@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 // The rules of the game: starting a game, the problem table, judging answers, the countdown and
 // the sound requests. It keeps the game in the shared state's values, shows them on the display
@@ -22,8 +23,18 @@ public:
     Drill(GameState& state, GameDisplay& display, Platform& platform);
 
     // Starts a game, replacing any game that runs. False when the range was refused; the player
-    // has then seen the message. A window that asked for the start passes how to close it.
+    // has then seen the message, which tells a screen reader which box is wrong and why. A window
+    // that asked for the start passes how to close it.
     bool startGame(const GameSettings& settings, const std::function<void()>& closeSettings = {});
+
+    // The two boxes of a range.
+    enum class RangeBox
+    {
+        Start,
+        End,
+    };
+    // The box the last refused start found wrong; none after a start that was taken.
+    std::optional<RangeBox> refusedBox() const { return m_refusedBox; }
 
     // Fills the problem table with every problem of the game's operation over its range.
     void fillProblemTable();
@@ -58,7 +69,12 @@ signals:
 private:
     using Field = GameDisplay::Field;
 
-    bool rangeAccepted(const QString& startText, const QString& endText) const;
+    struct RangeFault
+    {
+        RangeBox box;
+        QString why;
+    };
+    static std::optional<RangeFault> rangeFault(const QString& startText, const QString& endText);
     bool answerTaken() const;
     // Draws a problem from the table onto the display, refilling the table whenever the drawing
     // lands on an empty row.
@@ -70,6 +86,7 @@ private:
     GameDisplay& m_display;
     Platform& m_platform;
 
+    std::optional<RangeBox> m_refusedBox;
     int m_holds = 0;
     int m_heldTicks = 0;
 };

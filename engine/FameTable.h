@@ -2,13 +2,12 @@
 
 #pragma once
 
-#include "FileText.h"
 #include "Operation.h"
 
 #include <QString>
 
 #include <array>
-#include <optional>
+#include <cstddef>
 
 // One place of the Hall of Fame: the player's name, the operation's name and the score, as texts.
 struct FameEntry
@@ -16,18 +15,12 @@ struct FameEntry
     QString name;
     QString operation;
     QString score;
-    // The encoding of the line the entry was read from, to write it back in; none for a new entry,
-    // which is written in the locale's. Equality passes over it, as it says nothing of the entry.
-    std::optional<FileText::Encoding> readIn = {};
 
     static FameEntry freePlace()
     {
         return {QStringLiteral("None"), QStringLiteral("None"), QStringLiteral("None")};
     }
-    bool operator==(const FameEntry& other) const
-    {
-        return name == other.name && operation == other.operation && score == other.score;
-    }
+    bool operator==(const FameEntry&) const = default;
 };
 
 inline constexpr int FameRanks = 10;

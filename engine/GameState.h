@@ -70,7 +70,7 @@ struct Game
 // The state the whole program shares for the whole run: the game on display, the problem table,
 // the range, the length of the last timed game, the Hall of Fame tables, the sound settings and
 // the next sound to play.
-struct GameState : SoundSettings
+struct GameState
 {
     Game game;
     // Rows are numbered from 1; element 0 is never used.
@@ -81,5 +81,7 @@ struct GameState : SoundSettings
     std::int16_t rangeEnd = 0;
     std::int16_t timedLength = 0;
     FameTables fame;
+    // Off, and no wave files, until the settings are read.
+    SoundSettings sounds{};
     QString nextSound;
 };

@@ -68,7 +68,7 @@ inline void wholeQuotient(int start, int end, ProblemSink& table)
 }
 } // namespace OperationDrawing
 
-// The operations in the order of the game settings window.
+// Every operation the game drills, each described once.
 inline constexpr OperationRules Operations[] = {
     {Operation::Addition, "+", "Addition", "plus", false, OperationDrawing::eachPair,
      [](double a, double b) { return a + b; }},
@@ -118,22 +118,20 @@ enum class GameLength
 };
 
 // Everything the game knows of one length: the caption its options show, its seconds (0 for
-// practice), its option's place from the top among the lengths a window shows, and the block of
-// fame.dat that holds its Hall of Fame table (none for practice).
+// practice), and the block of fame.dat that holds its Hall of Fame table (none for practice).
 struct LengthRules
 {
     GameLength length;
     const char* caption;
     int seconds;
-    int screenOrder;
     int fameBlock;
 };
 
 inline constexpr LengthRules Lengths[] = {
-    {GameLength::Seconds60, "60 seconds", 60, 0, 0},
-    {GameLength::Seconds120, "120 seconds", 120, 1, 1},
-    {GameLength::Seconds300, "300 seconds", 300, 2, 2},
-    {GameLength::Practice, "Practice", 0, 3, -1},
+    {GameLength::Seconds60, "60 seconds", 60, 0},
+    {GameLength::Seconds120, "120 seconds", 120, 1},
+    {GameLength::Seconds300, "300 seconds", 300, 2},
+    {GameLength::Practice, "Practice", 0, -1},
 };
 
 inline constexpr std::size_t LengthCount = std::size(Lengths);
@@ -143,14 +141,6 @@ inline constexpr std::array<GameLength, LengthCount> AllGameLengths = [] {
     for (std::size_t i = 0; i < LengthCount; ++i)
         all[i] = Lengths[i].length;
     return all;
-}();
-
-// The lengths in the order of their options, from the top.
-inline constexpr std::array<GameLength, LengthCount> LengthsOnScreen = [] {
-    std::array<GameLength, LengthCount> shown{};
-    for (const LengthRules& rules : Lengths)
-        shown.at(static_cast<std::size_t>(rules.screenOrder)) = rules.length;
-    return shown;
 }();
 
 // How many lengths have a Hall of Fame table, and so a block in fame.dat.

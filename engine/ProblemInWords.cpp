@@ -30,3 +30,12 @@ QString secondsInWords(const Game& game)
     return tenths % 10 == 0 ? QString::number(tenths / 10)
                             : QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
 }
+
+QString settingsInWords(const Game& game)
+{
+    const QString length = game.phase == GamePhase::Practice
+                               ? QStringLiteral("practice")
+                               : QString::fromLatin1(rulesOf(game.length).caption);
+    return QStringLiteral("%1, %2 to %3, %4.")
+        .arg(operationName(game.operation), game.rangeStartText, game.rangeEndText, length);
+}

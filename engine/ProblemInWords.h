@@ -18,3 +18,7 @@ QString countersInWords(const Game& game);
 
 // The time left as a number to be spoken: 42.5, or 59 rather than 59.0.
 QString secondsInWords(const Game& game);
+
+// The settings of the game as a sentence: "Subtraction, 2 to 5, practice.", "Addition, 0 to 9,
+// 60 seconds."
+QString settingsInWords(const Game& game);

@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <optional>
 
 namespace FameFile {
@@ -62,12 +64,14 @@ QString quoted(QString field)
 
 } // namespace
 
-Tables parse(const QByteArray& bytes, const FileText::Encoding& locale)
+Tables parse(const QByteArray& bytes, const FileText::Encoding& locale, Encodings* encodings)
 {
     // The entries in file order, each three fields, which may stand on more than one line.
     Tables tables;
-    auto table = tables.begin();
-    auto place = table->begin();
+    if (encodings)
+        *encodings = {};
+    std::size_t block = 0;
+    std::size_t rank = 0;
     QStringList fields;
     std::optional<FileText::Encoding> readIn;
     FileText::LineDecoder decoder(locale);
@@ -80,44 +84,62 @@ Tables parse(const QByteArray& bytes, const FileText::Encoding& locale)
             fields << field;
             if (fields.size() < 3)
                 continue;
-            *place = {fields[0], fields[1], fields[2], readIn};
+            tables[TimedLengths[block]][rank] = {fields[0], fields[1], fields[2]};
+            if (encodings)
+                (*encodings)[block][rank] = readIn;
             fields.clear();
-            if (++place == table->end()) {
-                if (++table == tables.end())
+            if (++rank == FameRanks) {
+                if (++block == TimedLengthCount)
                     return tables;
-                place = table->begin();
+                rank = 0;
             }
         }
     }
     return tables;
 }
 
-QByteArray format(const Tables& tables, const FileText::Encoding& locale)
+QByteArray format(const Tables& tables, const Contents& read, const FileText::Encoding& locale)
 {
     QByteArray bytes;
-    for (const FameTable& table : tables) {
-        for (const FameEntry& entry : table) {
+    for (std::size_t block = 0; block < TimedLengthCount; ++block) {
+        const FameTable& readTable = read.tables[TimedLengths[block]];
+        const auto& readIn = read.encodings[block];
+        // Each line read is taken by one entry at most, the first in rank order that equals it,
+        // so that equal entries keep their own lines' encodings in their order.
+        std::array<bool, FameRanks> taken{};
+        for (const FameEntry& entry : tables[TimedLengths[block]]) {
+            const FileText::Encoding* encoding = &locale;
+            for (std::size_t rank = 0; rank < FameRanks; ++rank) {
+                if (!taken[rank] && readIn[rank] && readTable[rank] == entry) {
+                    taken[rank] = true;
+                    encoding = &*readIn[rank];
+                    break;
+                }
+            }
             const QString line =
                 quoted(entry.name) + u',' + quoted(entry.operation) + u',' + quoted(entry.score);
-            bytes += FileText::encode(line, entry.readIn.value_or(locale), locale) + "\r\n";
+            bytes += FileText::encode(line, *encoding, locale) + "\r\n";
         }
     }
     return bytes;
 }
 
-Tables load(const QString& path, QString* error, const DataFile::Waiting& waiting)
+Tables load(const QString& path, QString* error, const DataFile::Waiting& waiting,
+            Encodings* encodings)
 {
-    return tablesOf(DataFile::read(path, waiting), error);
+    return tablesOf(DataFile::read(path, waiting), error, encodings);
 }
 
-Tables tablesOf(const DataFile::Contents& file, QString* error)
+Tables tablesOf(const DataFile::Contents& file, QString* error, Encodings* encodings)
 {
     if (!file.error.isEmpty()) {
         if (error)
             *error = file.error;
+        if (encodings)
+            *encodings = {};
         return {};
     }
-    return parse(file.bytes);
+    return parse(file.bytes, FileText::localeEncoding(), encodings);
 }
 
 bool save(const QString& path, const Tables& tables, QString* error,

@@ -15,7 +15,8 @@ HallOfFame::HallOfFame(Drill& drill) : m_drill(drill) {}
 void HallOfFame::loadFame()
 {
     m_unreadable.clear();
-    state().fame = FameFile::load(FameFile::FileName, &m_unreadable, waiting());
+    m_read.tables = FameFile::load(FameFile::FileName, &m_unreadable, waiting(), &m_read.encodings);
+    state().fame = m_read.tables;
 }
 
 void HallOfFame::saveFame()
@@ -37,7 +38,7 @@ QString HallOfFame::saveTables(DataFile::Lock& lock)
     // Tables read from a file that could not be read lack its entries: they do not replace it.
     if (!m_unreadable.isEmpty())
         return m_unreadable;
-    return write(lock, state().fame);
+    return write(lock, state().fame, m_read);
 }
 
 void HallOfFame::clearFame()
@@ -54,10 +55,11 @@ void HallOfFame::clearFame()
         tellUnprotected(unprotected);
 }
 
-QString HallOfFame::write(DataFile::Lock& lock, const FameFile::Tables& tables)
+QString HallOfFame::write(DataFile::Lock& lock, const FameFile::Tables& tables,
+                          const FameFile::Contents& read)
 {
     QString error;
-    if (!lock.save(FameFile::format(tables), &error) && error.isEmpty())
+    if (!lock.save(FameFile::format(tables, read), &error) && error.isEmpty())
         error = QStringLiteral("unknown error");
     return error;
 }
@@ -109,11 +111,11 @@ void HallOfFame::addToFame()
     const Game& game = gameState.game;
     const qint64 rating = game.percentage();
     if (rating == 100)
-        gameState.nextSound = gameState.sound100;
+        gameState.nextSound = gameState.sounds.sound100;
     if (rating > 49 && rating < 100)
-        gameState.nextSound = gameState.okSound;
+        gameState.nextSound = gameState.sounds.okSound;
     if (rating < 50)
-        gameState.nextSound = gameState.badSound;
+        gameState.nextSound = gameState.sounds.badSound;
     m_drill.playSound();
 
     const qint64 score = game.score();
@@ -135,7 +137,8 @@ void HallOfFame::addToFame()
         unprotected = lock.unprotectedFolder();
         if (lock.held()) {
             m_unreadable.clear();
-            state().fame = FameFile::tablesOf(lock.read(), &m_unreadable);
+            m_read.tables = FameFile::tablesOf(lock.read(), &m_unreadable, &m_read.encodings);
+            state().fame = m_read.tables;
         }
         if (FameEntry* rank = rankOf(score)) {
             FameTable& table = *tableOfLength();

@@ -35,7 +35,8 @@ private:
     FameEntry* rankOf(qint64 score);
     // Each of these saves under the lock and returns why it could not, or nothing.
     QString saveTables(DataFile::Lock& lock);
-    QString write(DataFile::Lock& lock, const FameFile::Tables& tables);
+    QString write(DataFile::Lock& lock, const FameFile::Tables& tables,
+                  const FameFile::Contents& read = {});
     // Tells the player why the file could not be saved, and which entry was lost with it; nothing
     // when why is empty.
     void tellNotSaved(const QString& why, const FameEntry* entry = nullptr);
@@ -50,5 +51,8 @@ private:
     Drill& m_drill;
     // Why the file, there at the last loadFame, could not be read; empty when it could.
     QString m_unreadable;
+    // The tables as the file held them at the last read, and the encoding of each entry's line,
+    // which the entry is saved in again.
+    FameFile::Contents m_read;
     std::chrono::milliseconds m_longestWait = DataFile::LongestWait;
 };

@@ -2,6 +2,7 @@
 
 #include "HallOfFameWindow.h"
 
+#include "HallOfFameLayout.h"
 #include "forms/Announcer.h"
 #include "forms/Controls.h"
 #include "forms/Line.h"
@@ -10,39 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <algorithm>
 #include <iterator>
 #include <utility>
 
 using namespace Controls;
+using namespace HallOfFameLayout;
 
 namespace {
-
-// Each table's option: its object name and place, in twips.
-struct TableOption
-{
-    GameLength length;
-    const char* name;
-    Twips place;
-};
-
-constexpr TableOption TableOptions[] = {
-    {GameLength::Seconds60, "opt60", {120, 3120, 1815, 255}},
-    {GameLength::Seconds120, "opt120", {120, 3360, 1815, 255}},
-    {GameLength::Seconds300, "opt300", {120, 3600, 1815, 255}},
-};
-
-constexpr const TableOption* optionOf(GameLength length)
-{
-    for (const TableOption& option : TableOptions) {
-        if (option.length == length)
-            return &option;
-    }
-    return nullptr;
-}
-
-static_assert(std::ranges::all_of(TimedLengths, [](GameLength length) { return optionOf(length); }),
-              "every table has its option");
 
 // How many tables the Clear button empties, in words.
 QString countInWords(std::size_t count)
@@ -73,7 +48,7 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
     new Line(this, "Line1", {4200, 480}, {4200, 3000}, 3);
 
     for (int k = 1; k <= FameRanks; ++k) {
-        const int top = 600 + 240 * (k - 1);
+        const int top = FirstRankTop + RowSpacing * (k - 1);
         const QString rank = QString::number(k);
         // A long name is cut off at its column's edge, and stays in its row.
         Name[k - 1] = makeRowLabel(this, QStringLiteral("Name") + rank, {120, top, 2415, 255});
@@ -92,27 +67,25 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
         Score[k - 1]->setAccessibleDescription(QStringLiteral("Score, rank ") + rank);
     }
 
-    std::size_t shown = 0;
-    for (GameLength length : LengthsOnScreen) {
-        if (const TableOption* option = optionOf(length)) {
-            m_tableOptions[shown++] = {makeOption(this, option->name, option->place,
-                                                  QString::fromLatin1(rulesOf(length).caption)),
-                                       length};
-        }
+    for (std::size_t i = 0; i < TableOptions.size(); ++i) {
+        const Option<GameLength>& option = TableOptions[i];
+        m_tableOptions[i] = {makeOption(this, option.name, option.place,
+                                        QString::fromLatin1(rulesOf(option.key).caption)),
+                             option.key};
     }
-    cmdClear = makeButton(this, "cmdClear", {2880, 3480, 1455, 375}, QStringLiteral("&Clear"));
-    cmdDone = makeButton(this, "cmdDone", {4440, 3480, 1455, 375}, QStringLiteral("&Done"));
+    clearButton = makeButton(this, "cmdClear", {2880, 3480, 1455, 375}, QStringLiteral("&Clear"));
+    doneButton = makeButton(this, "cmdDone", {4440, 3480, 1455, 375}, QStringLiteral("&Done"));
 
     for (const auto& shown : m_tableOptions)
         shown.first->setAccessibleDescription(QStringLiteral("Table shown"));
-    cmdClear->setAccessibleDescription(
+    clearButton->setAccessibleDescription(
         QStringLiteral("Empties all %1 tables").arg(countInWords(TimedLengthCount)));
-    cmdDone->setAccessibleDescription(QStringLiteral("Closes this window"));
+    doneButton->setAccessibleDescription(QStringLiteral("Closes this window"));
 
     for (std::size_t i = 1; i < m_tableOptions.size(); ++i)
         setTabOrder(m_tableOptions[i - 1].first, m_tableOptions[i].first);
-    setTabOrder(m_tableOptions.back().first, cmdClear);
-    setTabOrder(cmdClear, cmdDone);
+    setTabOrder(m_tableOptions.back().first, clearButton);
+    setTabOrder(clearButton, doneButton);
 
     // A screen reader says what a dialog's notification tells after the dialog's name and
     // description; the main window's announcer, when there is one, says it alone.
@@ -120,8 +93,8 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
     if (!m_announcer)
         m_announcer = new Announcer(this);
 
-    connect(cmdClear, &QPushButton::clicked, this, &HallOfFameWindow::onClearClicked);
-    connect(cmdDone, &QPushButton::clicked, this, &HallOfFameWindow::close);
+    connect(clearButton, &QPushButton::clicked, this, &HallOfFameWindow::onClearClicked);
+    connect(doneButton, &QPushButton::clicked, this, &HallOfFameWindow::close);
 
     onLoad();
 }

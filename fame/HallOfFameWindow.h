@@ -45,8 +45,8 @@ private:
     std::array<QLabel*, FameRanks> Score{};
     // The option that shows each timed length's table, in the order on screen.
     std::array<std::pair<QRadioButton*, GameLength>, TimedLengthCount> m_tableOptions{};
-    QPushButton* cmdClear;
-    QPushButton* cmdDone;
+    QPushButton* clearButton;
+    QPushButton* doneButton;
     // The option pressed last was the chosen one already: its click chooses nothing new.
     bool m_pressedWhileChosen = false;
     Announcer* m_announcer = nullptr;

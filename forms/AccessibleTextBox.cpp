@@ -19,6 +19,16 @@ QAccessibleInterface* textBoxFactory(const QString& key, QObject* object)
     return new AccessibleTextBox(box);
 }
 
+// The offset that a caller of the text boundary queries gives for the cursor's position, as Qt's
+// own line edit takes it.
+constexpr int CursorOffset = -2;
+
+// The offset a text boundary query stands at: the cursor's position for CursorOffset.
+int queriedOffset(const AccessibleTextBox& box, int offset)
+{
+    return offset == CursorOffset ? box.cursorPosition() : offset;
+}
+
 QAccessible::UpdateHandler previousHandler = nullptr;
 // The control whose focus the accessibility bus was told of last.
 QPointer<QObject> toldFocus;
@@ -168,8 +178,8 @@ QString AccessibleTextBox::textBeforeOffset(int offset, QAccessible::TextBoundar
         *startOffset = *endOffset = -1;
         return {};
     }
-    return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset,
-                                                      boundaryType, startOffset, endOffset);
+    return QAccessibleTextInterface::textBeforeOffset(queriedOffset(*this, offset), boundaryType,
+                                                      startOffset, endOffset);
 }
 
 QString AccessibleTextBox::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -179,8 +189,8 @@ QString AccessibleTextBox::textAfterOffset(int offset, QAccessible::TextBoundary
         *startOffset = *endOffset = -1;
         return {};
     }
-    return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset,
-                                                     boundaryType, startOffset, endOffset);
+    return QAccessibleTextInterface::textAfterOffset(queriedOffset(*this, offset), boundaryType,
+                                                     startOffset, endOffset);
 }
 
 QString AccessibleTextBox::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -190,8 +200,8 @@ QString AccessibleTextBox::textAtOffset(int offset, QAccessible::TextBoundaryTyp
         *startOffset = *endOffset = -1;
         return {};
     }
-    return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset,
-                                                  boundaryType, startOffset, endOffset);
+    return QAccessibleTextInterface::textAtOffset(queriedOffset(*this, offset), boundaryType,
+                                                  startOffset, endOffset);
 }
 
 int AccessibleTextBox::characterCount() const

@@ -24,8 +24,10 @@ FameFile::Tables asWritten(FameFile::Tables tables)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const FameFile::Tables tables =
-        FameFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    FameFile::Contents read;
+    read.tables = FameFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)),
+                                  FileText::localeEncoding(), &read.encodings);
+    const FameFile::Tables& tables = read.tables;
     for (const FameTable& table : tables) {
         for (const FameEntry& entry : table) {
             for (const QString* field : {&entry.name, &entry.operation, &entry.score})
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const QByteArray written = FameFile::format(tables);
+    const QByteArray written = FameFile::format(tables, read);
     const QList<QByteArray> lines = written.split('\n');
     constexpr qsizetype Lines = qsizetype(TimedLengthCount) * FameRanks;
     require(lines.size() == Lines + 1 && lines.back().isEmpty(),

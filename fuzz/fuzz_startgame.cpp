@@ -178,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzInput input(data, size);
     FuzzedGame game(input);
-    turnEverySoundOn(game.state);
+    turnEverySoundOn(game.state.sounds);
     game.start();
     for (int step = 0; step < 2000 && !input.empty(); ++step) {
         switch (input.byte() % 6) {

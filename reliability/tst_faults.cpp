@@ -142,8 +142,7 @@ void tst_Faults::failedSavesLoseNothing()
         expected[GameLength::Seconds60][2] = {QStringLiteral("Ann"), QStringLiteral("Addition"),
                                               QStringLiteral("640")};
         QCOMPARE(FameFile::parse(readBytes(FameDat)), expected);
-        QCOMPARE(SoundSetFile::parse(readBytes(SoundSetFile::FileName), {}).soundOnOff,
-                 QStringLiteral("On"));
+        QVERIFY(SoundSetFile::parse(readBytes(SoundSetFile::FileName), {}).soundOn);
         QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), files);
         return;
     }
@@ -158,7 +157,7 @@ void tst_Faults::failedSavesLoseNothing()
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), files);
     // The entry and the switch stand in memory for the rest of the run.
     QCOMPARE(game.state.fame[GameLength::Seconds60][2], (FameEntry{"Ann", "Addition", "640"}));
-    QCOMPARE(game.state.soundOnOff, QStringLiteral("On"));
+    QVERIFY(game.state.sounds.soundOn);
 
     // The game goes on, and saves again once it can.
     game.platform.messages.clear();
@@ -170,8 +169,7 @@ void tst_Faults::failedSavesLoseNothing()
     expected[GameLength::Seconds60][2] = {QStringLiteral("Cy"), QStringLiteral("Addition"),
                                           QStringLiteral("640")};
     QCOMPARE(FameFile::parse(readBytes(FameDat)), expected);
-    QCOMPARE(SoundSetFile::parse(readBytes(SoundSetFile::FileName), {}).soundOnOff,
-             QStringLiteral("Off"));
+    QVERIFY(!SoundSetFile::parse(readBytes(SoundSetFile::FileName), {}).soundOn);
 }
 
 // Paths are bytes: a game started in a folder whose name is not valid UTF-8 (0xE9 is the
@@ -220,7 +218,7 @@ void tst_Faults::folderNameNotUtf8()
     expected[GameLength::Seconds60][2] = {QStringLiteral("Ann"), QStringLiteral("Addition"),
                                           QStringLiteral("640")};
     QCOMPARE(FameFile::parse(fame), expected);
-    QCOMPARE(SoundSetFile::parse(sound, {}).soundOnOff, QStringLiteral("On"));
+    QVERIFY(SoundSetFile::parse(sound, {}).soundOn);
 }
 
 QTEST_MAIN(tst_Faults)

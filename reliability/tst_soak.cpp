@@ -128,7 +128,8 @@ struct Player : ScriptedPlayer
             return false;
         }
         if (platform.played.size() != answers) {
-            failure = QStringLiteral("%1 sounds for %2 answers").arg(platform.played.size());
+            failure =
+                QStringLiteral("%1 sounds for %2 answers").arg(platform.played.size()).arg(answers);
             return false;
         }
         if (settings.length == GameLength::Practice)
@@ -150,7 +151,7 @@ struct Player : ScriptedPlayer
 void tst_Soak::hundredThousandAnswers()
 {
     Player player;
-    turnEverySoundOn(player.state);
+    turnEverySoundOn(player.state.sounds);
     // Every operation with every range, over and over, each time round with the next length.
     QList<GameSettings> games;
     for (int start = LowestRangeStart; start <= HighestRangeEnd; ++start)

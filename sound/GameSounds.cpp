@@ -22,7 +22,7 @@ SoundSettings defaults(const QString& folder)
     const auto wave = [&sounds](const char* name) {
         return sounds.absoluteFilePath(QLatin1String(name) + QStringLiteral(".wav"));
     };
-    return {.soundOnOff = QStringLiteral("Off"),
+    return {.soundOn = false,
             .correctSound = wave("correct"),
             .wrongSound = wave("incorrect"),
             .badSound = wave("bad"),

@@ -6,12 +6,19 @@
 
 namespace SoundSetFile {
 
-SoundSettings parse(const QByteArray& bytes, const SoundSettings& defaults,
-                    LineEncodings* encodings, const FileText::Encoding& locale)
+namespace {
+
+const QString On = QStringLiteral("On");
+const QString Off = QStringLiteral("Off");
+
+} // namespace
+
+SoundSettings parse(const QByteArray& bytes, const SoundSettings& defaults, LinesRead* lines,
+                    const FileText::Encoding& locale)
 {
     SoundSettings settings = defaults;
-    if (encodings)
-        encodings->fill(std::nullopt);
+    if (lines)
+        lines->fill(std::nullopt);
     FileText::LineDecoder decoder(locale);
     qsizetype at = 0;
     for (std::size_t index = 0; index < SoundSettingLineCount; ++index) {
@@ -19,9 +26,13 @@ SoundSettings parse(const QByteArray& bytes, const SoundSettings& defaults,
         if (!line)
             break;
         FileText::Decoded decoded = decoder.decode(line->bytes);
-        settings.*SoundSettingLines[index].field = std::move(decoded.text);
-        if (encodings)
-            (*encodings)[index] = std::move(decoded.encoding);
+        const SoundSettingLine::Field& field = SoundSettingLines[index].field;
+        if (const auto* onOff = std::get_if<SoundSettingLine::Switch>(&field))
+            settings.** onOff = decoded.text == On;
+        else
+            settings.*std::get<SoundSettingLine::WaveFile>(field) = decoded.text;
+        if (lines)
+            (*lines)[index] = LineRead{std::move(decoded.text), std::move(decoded.encoding)};
     }
     return settings;
 }
@@ -31,10 +42,19 @@ QByteArray format(const SoundSettings& settings, const Contents& read,
 {
     QByteArray bytes;
     for (std::size_t index = 0; index < SoundSettingLineCount; ++index) {
-        const QString& line = settings.*SoundSettingLines[index].field;
-        const std::optional<FileText::Encoding>& readIn = read.encodings[index];
-        const bool kept = readIn && line == read.settings.*SoundSettingLines[index].field;
-        bytes += FileText::encode(line, kept ? *readIn : locale, locale) + "\r\n";
+        const SoundSettingLine::Field& field = SoundSettingLines[index].field;
+        const std::optional<LineRead>& readIn = read.lines[index];
+        QString line;
+        bool kept = false;
+        if (const auto* onOff = std::get_if<SoundSettingLine::Switch>(&field)) {
+            // A line that reads neither "On" nor "Off" stays as it is while the switch stays off.
+            kept = readIn && (readIn->text == On) == settings.**onOff;
+            line = kept ? readIn->text : settings.**onOff ? On : Off;
+        } else {
+            line = settings.*std::get<SoundSettingLine::WaveFile>(field);
+            kept = readIn && line == readIn->text;
+        }
+        bytes += FileText::encode(line, kept ? readIn->encoding : locale, locale) + "\r\n";
     }
     return bytes;
 }
@@ -43,27 +63,24 @@ SoundSettings toPlay(const SoundSettings& read)
 {
     SoundSettings settings = read;
     for (const SoundSettingLine& line : SoundSettingLines) {
-        QString& text = settings.*line.field;
-        if (line.kind == SoundSettingLine::Switch)
-            text = text == QStringLiteral("On") ? text : QStringLiteral("Off");
-        else
-            text.truncate(PathLength);
+        if (const auto* path = std::get_if<SoundSettingLine::WaveFile>(&line.field))
+            (settings.**path).truncate(PathLength);
     }
     return settings;
 }
 
 SoundSettings load(const QString& path, const SoundSettings& defaults, QString* error,
-                   LineEncodings* encodings, const DataFile::Waiting& waiting)
+                   LinesRead* lines, const DataFile::Waiting& waiting)
 {
     const DataFile::Contents file = DataFile::read(path, waiting);
-    if (encodings)
-        encodings->fill(std::nullopt);
+    if (lines)
+        lines->fill(std::nullopt);
     if (!file.error.isEmpty()) {
         if (error)
             *error = file.error;
         return defaults;
     }
-    return parse(file.bytes, defaults, encodings);
+    return parse(file.bytes, defaults, lines);
 }
 
 bool save(const QString& path, const SoundSettings& settings, QString* error, const Contents& read,

@@ -7,6 +7,7 @@
 #include "engine/GameState.h"
 #include "engine/Platform.h"
 #include "engine/SoundSettings.h"
+#include "forms/Controls.h"
 
 #include <QWidget>
 
@@ -33,12 +34,48 @@ public:
     // How long Done waits at most for another game or program that holds the file's lock.
     void setLongestWait(std::chrono::milliseconds wait) { m_longestWait = wait; }
 
-private:
-    // The controls that edit the settings, a row each, with the field each edits.
-    struct PathBox;
-    struct SwitchBox;
+    // The controls, a row each, with the field each edits and its place in twips; public, so that
+    // tests take each control's place from here. A wave file's path box and the label above it:
+    struct PathBox
+    {
+        QString SoundSettings::*field;
+        QLineEdit* SoundSettingsWindow::*box;
+        const char* name;
+        Controls::Twips place;
+        const char* labelName;
+        Controls::Twips labelPlace;
+        const char* caption;
+        const char* description;
+    };
+
+    // A switch's check box:
+    struct SwitchBox
+    {
+        bool SoundSettings::*field;
+        QCheckBox* SoundSettingsWindow::*box;
+        const char* name;
+        Controls::Twips place;
+        const char* caption;
+        const char* description;
+    };
+
+    // A button, with what it does when clicked:
+    struct Button
+    {
+        QPushButton* SoundSettingsWindow::*button;
+        void (SoundSettingsWindow::*clicked)();
+        const char* name;
+        Controls::Twips place;
+        const char* caption;
+        const char* description;
+    };
+
+    // In the order of the tab stops: the path boxes, then the switches, then the buttons.
     static const PathBox PathBoxes[];
     static const SwitchBox SwitchBoxes[];
+    static const Button Buttons[];
+
+private:
     // Whether the line has its control here: a line without one would be saved empty.
     static constexpr bool hasItsControl(const SoundSettingLine& line);
 
@@ -55,12 +92,82 @@ private:
     SoundSetFile::Contents m_read;
     std::chrono::milliseconds m_longestWait = DataFile::LongestWait;
 
-    QLineEdit* txtCorrect;
-    QLineEdit* txtIncorrect;
-    QLineEdit* txtBad;
-    QLineEdit* txtOK;
-    QLineEdit* txt100;
-    QCheckBox* chkSoundOnOff;
-    QPushButton* cmdCancel;
-    QPushButton* cmdDone;
+    QLineEdit* correctSoundBox;
+    QLineEdit* wrongSoundBox;
+    QLineEdit* badGameSoundBox;
+    QLineEdit* okGameSoundBox;
+    QLineEdit* perfectGameSoundBox;
+    QCheckBox* soundSwitch;
+    QPushButton* cancelButton;
+    QPushButton* doneButton;
+};
+
+// In the order of the tab stops.
+inline constexpr SoundSettingsWindow::PathBox SoundSettingsWindow::PathBoxes[] = {
+    {&SoundSettings::correctSound,
+     &SoundSettingsWindow::correctSoundBox,
+     "txtCorrect",
+     {120, 720, 5655, 285},
+     "lblCorrect",
+     {120, 480, 1335, 255},
+     "Correct Problems:",
+     "Wave file played after a correct answer"},
+    {&SoundSettings::wrongSound,
+     &SoundSettingsWindow::wrongSoundBox,
+     "txtIncorrect",
+     {120, 1320, 5655, 285},
+     "lblIncorrect",
+     {120, 1080, 1455, 255},
+     "Incorrect Problems:",
+     "Wave file played after a wrong answer"},
+    {&SoundSettings::badSound,
+     &SoundSettingsWindow::badGameSoundBox,
+     "txtBad",
+     {120, 1920, 5655, 285},
+     "lblBad",
+     {120, 1680, 1575, 255},
+     "Bad Score:",
+     "Wave file played at the end of a game below 50 percent"},
+    {&SoundSettings::okSound,
+     &SoundSettingsWindow::okGameSoundBox,
+     "txtOK",
+     {120, 2520, 5655, 285},
+     "lblOK",
+     {120, 2280, 1695, 255},
+     "O.K. Score:",
+     "Wave file played at the end of a game from 50 to 99 percent"},
+    {&SoundSettings::sound100,
+     &SoundSettingsWindow::perfectGameSoundBox,
+     "txt100",
+     {120, 3120, 5655, 285},
+     "lbl100",
+     {120, 2880, 1695, 255},
+     "100 Precent:",
+     "Wave file played at the end of a game at 100 percent"},
+};
+
+// After the path boxes in the order of the tab stops.
+inline constexpr SoundSettingsWindow::SwitchBox SoundSettingsWindow::SwitchBoxes[] = {
+    {&SoundSettings::soundOn,
+     &SoundSettingsWindow::soundSwitch,
+     "chkSoundOnOff",
+     {120, 3720, 1815, 255},
+     "Sound On/Off",
+     "Plays the sounds when checked"},
+};
+
+// After the switches in the order of the tab stops.
+inline constexpr SoundSettingsWindow::Button SoundSettingsWindow::Buttons[] = {
+    {&SoundSettingsWindow::cancelButton,
+     &SoundSettingsWindow::onCancelClicked,
+     "cmdCancel",
+     {3000, 3600, 1335, 375},
+     "&Cancel",
+     "Closes this window without saving"},
+    {&SoundSettingsWindow::doneButton,
+     &SoundSettingsWindow::onDoneClicked,
+     "cmdDone",
+     {4440, 3600, 1335, 375},
+     "&Done",
+     "Saves the settings and closes this window"},
 };

@@ -135,6 +135,19 @@ public:
         }
     }
 
+    // For a replacement that is a file the game could not read, or not whole: the player was told
+    // once, on saving, in a message that starts with told and names a large file's size, and the
+    // file still holds what it held.
+    void checkKeptWhole(Replacement replacement, const QString& file, const QStringList& messages,
+                        const QString& told) const
+    {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(told), qPrintable(messages[0]));
+        if (replacement != Replacement::Unreadable)
+            QVERIFY2(messages[0].contains("larger than 4 MiB"), qPrintable(messages[0]));
+        QVERIFY(readBytes(file) == before);
+    }
+
     // What the file held as the replacement was made; empty where it is no file.
     QByteArray before;
     // The guard that keeps the unreadable file unreadable, and the named pipe.

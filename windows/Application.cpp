@@ -59,6 +59,7 @@ void Application::endTimedGame()
 
 void Application::showMessage(const QString& text, const QString& description)
 {
+    m_mainWindow.sayJudgementNow();
     const ModalStep step(m_mainWindow);
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(Title), text, QMessageBox::Ok,
                     promptParent(&m_mainWindow));

@@ -31,11 +31,11 @@ private:
     QGroupBox* lengthFrame = nullptr;
     QGroupBox* operationFrame = nullptr;
     QLabel* rangeLabel = nullptr;
-    QLineEdit* txtRange1 = nullptr;
-    QLabel* lblDash = nullptr;
-    QLineEdit* txtRange2 = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdOK = nullptr;
+    QLineEdit* rangeStartBox = nullptr;
+    QLabel* rangeDash = nullptr;
+    QLineEdit* rangeEndBox = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* okButton = nullptr;
 
     // The options of each frame, with the length or operation as each option's id.
     QButtonGroup* m_lengths = nullptr;

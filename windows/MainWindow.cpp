@@ -278,12 +278,14 @@ void MainWindow::describe()
         box->setAccessibleName(QStringLiteral("Answer"));
 }
 
-// The answer box on display describes the problem it answers, in words; before the first game
-// it tells how to start one, and after a timed game that the time is up.
+// The answer box on display describes the problem it answers, in words, after the game's settings
+// until the first answer; before the first game it tells how to start one, and after a timed game
+// that the time is up.
 void MainWindow::describeProblem()
 {
+    const Game& game = m_drill.game();
     QString words;
-    switch (m_drill.game().phase) {
+    switch (game.phase) {
     case GamePhase::NoGame:
         words = QStringLiteral("No game yet. To start one, choose Game, Start. In a game, F2 says "
                                "the time and the score.");
@@ -293,7 +295,9 @@ void MainWindow::describeProblem()
         break;
     case GamePhase::Practice:
     case GamePhase::Timed:
-        words = problemInWords(m_drill.game());
+        words = problemInWords(game);
+        if (game.total() == 0)
+            words = settingsInWords(game) + u' ' + words;
         break;
     }
     QLineEdit* box = answerBoxOnDisplay();
@@ -301,18 +305,44 @@ void MainWindow::describeProblem()
         box->setAccessibleDescription(words);
 }
 
-// After an Enter that was taken: the judgement, and the problem drawn next while the game goes
-// on. Said even when the same problem comes again, which no text on display tells.
-void MainWindow::announceAnswer(const Game& before)
+// The judgement of the answer being entered, once it is judged; nothing before.
+QString MainWindow::judgementInWords() const
 {
     const Game& game = m_drill.game();
-    if (game.total() == before.total())
+    if (!m_answerBefore || game.total() == m_answerBefore->total())
+        return {};
+    return game.correct != m_answerBefore->correct ? QStringLiteral("Right.")
+                                                   : QStringLiteral("Wrong.");
+}
+
+// A message that an answer brings (a wave that cannot be played) comes after its judgement, and
+// the answer box, which the player returns to from the message, reads no problem that is gone.
+void MainWindow::sayJudgementNow()
+{
+    const QString judgement = judgementInWords();
+    if (judgement.isEmpty() || m_judgementSaid)
         return;
-    QString message =
-        game.correct != before.correct ? QStringLiteral("Right.") : QStringLiteral("Wrong.");
-    if (game.phase == GamePhase::Practice || game.phase == GamePhase::Timed)
-        message += u' ' + problemInWords(game) + u'.';
-    m_announcer->announce(message);
+    m_announcer->announce(judgement);
+    m_judgementSaid = true;
+    answerBoxOnDisplay()->setAccessibleDescription(QString());
+}
+
+// After an Enter that was taken: the judgement, and the problem drawn next while the game goes
+// on. Said even when the same problem comes again, which no text on display tells; not said in
+// the last tenth of a timed game, when no answer to it can count.
+void MainWindow::announceAnswer()
+{
+    const Game& game = m_drill.game();
+    QString message = m_judgementSaid ? QString() : judgementInWords();
+    if (message.isEmpty() && !m_judgementSaid)
+        return;
+    const bool goesOn = game.phase == GamePhase::Practice ||
+                        (game.phase == GamePhase::Timed && game.tenthsLeft > 1);
+    if (goesOn)
+        message +=
+            (message.isEmpty() ? QString() : QStringLiteral(" ")) + problemInWords(game) + u'.';
+    if (!message.isEmpty())
+        m_announcer->announce(message);
 }
 
 // The time left at a few moments of a timed game; never each tenth of a second.
@@ -328,7 +358,7 @@ void MainWindow::announceTime()
     }
 }
 
-// The time left, the counters with their headings in order, and the score, in one sentence.
+// The time left, the counters with their headings in order and the score, then the settings.
 QString MainWindow::statusInWords() const
 {
     const Game& game = m_drill.game();
@@ -337,13 +367,14 @@ QString MainWindow::statusInWords() const
     case GamePhase::NoGame:
         return QStringLiteral("No game yet. To start one, choose Game, Start.");
     case GamePhase::Practice:
-        return QStringLiteral("Practice: ") + counters;
+        return QStringLiteral("Practice: ") + counters + u' ' + settingsInWords(game);
     case GamePhase::Timed:
-        return QStringLiteral("%1 seconds left: ").arg(secondsInWords(game)) + counters;
+        return QStringLiteral("%1 seconds left: ").arg(secondsInWords(game)) + counters + u' ' +
+               settingsInWords(game);
     case GamePhase::Over:
         break;
     }
-    return QStringLiteral("Time is up: ") + counters;
+    return QStringLiteral("Time is up: ") + counters + u' ' + settingsInWords(game);
 }
 
 void MainWindow::showLayout()
@@ -433,10 +464,10 @@ void MainWindow::onLoad()
     SoundSetFile::Contents read;
     read.settings = SoundSetFile::load(
         SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()), &read.unreadable,
-        &read.encodings, [this](const std::function<bool()>& attempt) {
+        &read.lines, [this](const std::function<bool()>& attempt) {
             return m_platform.waitFor(attempt, DataFile::LongestWait);
         });
-    static_cast<SoundSettings&>(m_drill.state()) = SoundSetFile::toPlay(read.settings);
+    m_drill.state().sounds = SoundSetFile::toPlay(read.settings);
     m_soundsReadAtStartUp = std::move(read);
 }
 
@@ -475,9 +506,12 @@ void MainWindow::onAboutTriggered()
 
 void MainWindow::onAnswerEntered()
 {
-    const Game before = m_drill.game();
+    m_answerBefore = m_drill.game();
+    m_judgementSaid = false;
     m_drill.enterAnswer();
-    announceAnswer(before);
+    announceAnswer();
+    m_answerBefore.reset();
+    m_judgementSaid = false;
 }
 
 void MainWindow::onCountdownTimeout()

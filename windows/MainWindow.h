@@ -43,6 +43,10 @@ public:
     // The key that has the game say the time left, the counters and the score.
     static constexpr Qt::Key SayStatusKey = Qt::Key_F2;
 
+    // Has a screen reader say the judgement of the answer being entered now, before a message
+    // that the answer brings; nothing outside an answer.
+    void sayJudgementNow();
+
     // Shows the Hall of Fame window, modeless, creating it when it is not open.
     void showHallOfFame();
 
@@ -63,7 +67,8 @@ private:
     void focusAnswerBox(bool evenFromMenu);
     void describe();
     void describeProblem();
-    void announceAnswer(const Game& before);
+    QString judgementInWords() const;
+    void announceAnswer();
     void announceTime();
     QString statusInWords() const;
 
@@ -119,6 +124,11 @@ private:
     QTimer* countdownTimer = nullptr;
     QTimer* m_describeProblem = nullptr;
     Announcer* m_announcer = nullptr;
+
+    // The game as it stood when the answer being entered was typed, and whether its judgement
+    // has been said already.
+    std::optional<Game> m_answerBefore;
+    bool m_judgementSaid = false;
 
     // The label that shows each text of the game.
     QHash<Field, QLabel*> m_shownIn;

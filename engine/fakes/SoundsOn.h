@@ -8,7 +8,7 @@
 inline void turnEverySoundOn(SoundSettings& settings)
 {
     for (const SoundSettingLine& line : SoundSettingLines) {
-        if (line.kind == SoundSettingLine::Switch)
-            settings.*line.field = QStringLiteral("On");
+        if (const auto* onOff = std::get_if<SoundSettingLine::Switch>(&line.field))
+            settings.** onOff = true;
     }
 }

@@ -184,10 +184,13 @@ void tst_Answering::soundRequests()
     QFETCH(QStringList, messages);
 
     GameFixture game;
-    turnEverySoundOn(game.state);
-    game.state.soundOnOff = onOff;
-    game.state.correctSound = QStringLiteral("right.wav");
-    game.state.wrongSound = QStringLiteral("wrong.wav");
+    turnEverySoundOn(game.state.sounds);
+    // The switch as a new game's state holds it before the settings are read, or as the file's
+    // line turns it: on only when the line holds exactly "On".
+    game.state.sounds.soundOn =
+        onOff.isEmpty() ? GameState().sounds.soundOn : onOff == QStringLiteral("On");
+    game.state.sounds.correctSound = QStringLiteral("right.wav");
+    game.state.sounds.wrongSound = QStringLiteral("wrong.wav");
     game.platform.soundsStart = starts;
     QVERIFY(game.start(Operation::Subtraction, "0", "9"));
     game.answerRight();
@@ -201,9 +204,9 @@ void tst_Answering::soundRequests()
 void tst_Answering::errorAfterEveryFailedSoundAndTheGameGoesOn()
 {
     GameFixture game;
-    turnEverySoundOn(game.state);
-    game.state.correctSound = QStringLiteral("chime.wav");
-    game.state.wrongSound = QStringLiteral("missing.wav");
+    turnEverySoundOn(game.state.sounds);
+    game.state.sounds.correctSound = QStringLiteral("chime.wav");
+    game.state.sounds.wrongSound = QStringLiteral("missing.wav");
     game.platform.failingSounds = {QStringLiteral("missing.wav")};
     QVERIFY(game.start(Operation::Addition, "0", "9"));
     game.answerWrong();

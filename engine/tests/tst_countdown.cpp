@@ -97,7 +97,7 @@ void tst_Countdown::endStopsTheCountdownBeforeTheHallOfFame()
 void tst_Countdown::ticksDuringAMessageBoxWaitForTheAnswer()
 {
     GameFixture game;
-    turnEverySoundOn(game.state);
+    turnEverySoundOn(game.state.sounds);
     game.platform.soundsStart = false;
     QVERIFY(game.start(Operation::Addition, "0", "9"));
     for (int tick = 0; tick < 597; ++tick)

@@ -448,10 +448,10 @@ void tst_FameEntry::ratingSound()
     QFETCH(QString, sound);
 
     FameFixture game;
-    game.state.soundOnOff = "On";
-    game.state.sound100 = "hundred.wav";
-    game.state.okSound = "ok.wav";
-    game.state.badSound = "bad.wav";
+    game.state.sounds.soundOn = true;
+    game.state.sounds.sound100 = "hundred.wav";
+    game.state.sounds.okSound = "ok.wav";
+    game.state.sounds.badSound = "bad.wav";
     game.state.timedLength = 120;
     game.state.game.phase = GamePhase::Over;
     game.state.game.correct = right;

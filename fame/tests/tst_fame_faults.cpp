@@ -3,7 +3,6 @@
 #include "FameTesting.h"
 #include "fame/HallOfFame.h"
 #include "testing/ReplacedFile.h"
-#include "testing/TestFiles.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -53,7 +52,6 @@ void tst_FameFaults::replacedFile()
         return;
     if (!replaced.holds())
         QSKIP("This process reads files without read permission");
-    const QByteArray& before = replaced.before;
 
     QElapsedTimer took;
     took.start();
@@ -72,13 +70,8 @@ void tst_FameFaults::replacedFile()
     }
     // The rest are files the game could not read, or not whole: the entries it could not read
     // stay where they are.
-    QCOMPARE(game.platform.messages.size(), 1);
-    QVERIFY2(game.platform.messages[0].startsWith("The Hall of Fame could not be saved: "),
-             qPrintable(game.platform.messages[0]));
-    if (replacement != Replacement::Unreadable)
-        QVERIFY2(game.platform.messages[0].contains("larger than 4 MiB"),
-                 qPrintable(game.platform.messages[0]));
-    QVERIFY(readBytes(file) == before);
+    replaced.checkKeptWhole(replacement, file, game.platform.messages,
+                            QStringLiteral("The Hall of Fame could not be saved: "));
 }
 
 QTEST_GUILESS_MAIN(tst_FameFaults)

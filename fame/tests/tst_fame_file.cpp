@@ -23,6 +23,7 @@ private slots:
     void preparedFiles();
     void eachLineInItsOwnEncoding_data();
     void eachLineInItsOwnEncoding();
+    void equalEntriesKeepTheirOwnLinesEncodings();
     void fileThatCannotBeRead_data();
     void fileThatCannotBeRead();
     void saveReplacesTheWholeFile();
@@ -238,7 +239,9 @@ void tst_FameFile::eachLineInItsOwnEncoding()
     QFETCH(QString, newName);
     QFETCH(QByteArray, newLine);
 
-    FameFile::Tables tables = FameFile::parse(bytes, locale);
+    FameFile::Contents file;
+    file.tables = FameFile::parse(bytes, locale, &file.encodings);
+    FameFile::Tables tables = file.tables;
     FameTable& table = tables[GameLength::Seconds60];
     QStringList read;
     for (qsizetype rank = 0; rank < names.size(); ++rank)
@@ -246,15 +249,38 @@ void tst_FameFile::eachLineInItsOwnEncoding()
     QCOMPARE(read, names);
     const QByteArray freeLine = FreeFameLine + "\r\n";
     const QByteArray rest = freeLine.repeated(FameLineCount - names.size());
-    QCOMPARE(linesOf(FameFile::format(tables, locale)), linesOf(bytes + rest));
+    QCOMPARE(linesOf(FameFile::format(tables, file, locale)), linesOf(bytes + rest));
 
     // The new entry at rank 1 moves the others down, each with its encoding.
     std::move_backward(table.begin(), table.end() - 1, table.end());
     table[0] = {newName, "Addition", "10"};
-    const QByteArray written = FameFile::format(tables, locale);
+    const QByteArray written = FameFile::format(tables, file, locale);
     QCOMPARE(linesOf(written),
              linesOf(newLine + ",\"Addition\",\"10\"\r\n" + bytes + rest.mid(freeLine.size())));
     QCOMPARE(FameFile::parse(written, locale)[GameLength::Seconds60][0].name, newName);
+}
+
+// Two equal entries read from lines in different encodings each keep their own line's bytes as
+// they move down, and an equal new entry entered below them is written in the locale's encoding.
+void tst_FameFile::equalEntriesKeepTheirOwnLinesEncodings()
+{
+    const FileText::Encoding utf8;
+    // Jos\u00e9 in Latin-1, then in UTF-8, then Zo\u00eb in Latin-1.
+    const QByteArray latin1Jose("\"Jos\xe9\",\"Addition\",\"9\"\r\n");
+    const QByteArray utf8Jose("\"Jos\xc3\xa9\",\"Addition\",\"9\"\r\n");
+    const QByteArray latin1Zoe("\"Zo\xeb\",\"Addition\",\"5\"\r\n");
+    FameFile::Contents file;
+    file.tables = FameFile::parse(latin1Jose + utf8Jose + latin1Zoe, utf8, &file.encodings);
+    FameFile::Tables tables = file.tables;
+    FameTable& table = tables[GameLength::Seconds60];
+    QCOMPARE(table[0], table[1]);
+
+    std::move_backward(table.begin() + 2, table.end() - 1, table.end());
+    table[2] = {u"Jos\u00e9"_s, "Addition", "9"};
+    const QByteArray freeLine = FreeFameLine + "\r\n";
+    QCOMPARE(linesOf(FameFile::format(tables, file, utf8)),
+             linesOf(latin1Jose + utf8Jose + utf8Jose + latin1Zoe +
+                     freeLine.repeated(FameLineCount - 4)));
 }
 
 void tst_FameFile::fileThatCannotBeRead_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FameTesting.h"
+#include "fame/HallOfFameLayout.h"
 #include "fame/HallOfFameWindow.h"
 #include "forms/Line.h"
 #include "forms/testing/Accessibility.h"
@@ -19,6 +20,7 @@ class tst_FameWindow : public QObject
 
 private slots:
     void window();
+    void optionTable();
     void controls_data();
     void controls();
     void lines_data();
@@ -108,6 +110,36 @@ void tst_FameWindow::window()
     QCOMPARE(order, expected);
 }
 
+static QRect twipsOf(Controls::Twips place)
+{
+    return {place.left, place.top, place.width, place.height};
+}
+
+// The place of the option of that name in the window's table, in twips.
+static QRect optionPlace(const char* name)
+{
+    for (const auto& option : HallOfFameLayout::TableOptions) {
+        if (name == QLatin1String(option.name))
+            return twipsOf(option.place);
+    }
+    return {};
+}
+
+// The options as the layout documents them, in twips and in their order on screen: the window's
+// table, which its options are made from, holds them.
+void tst_FameWindow::optionTable()
+{
+    QStringList names;
+    QList<QRect> places;
+    for (const auto& option : HallOfFameLayout::TableOptions) {
+        names << QString::fromLatin1(option.name);
+        places << twipsOf(option.place);
+    }
+    QCOMPARE(names, QStringList({"opt60", "opt120", "opt300"}));
+    QCOMPARE(places, QList<QRect>(
+                         {{120, 3120, 1815, 255}, {120, 3360, 1815, 255}, {120, 3600, 1815, 255}}));
+}
+
 void tst_FameWindow::controls_data()
 {
     QTest::addColumn<QString>("name");
@@ -130,9 +162,10 @@ void tst_FameWindow::controls_data()
         row("Oper" + rank, {2760, top, 1335, 255}, "None");
         row("Score" + rank, {4320, top, 1575, 255}, "None");
     }
-    row("opt60", {120, 3120, 1815, 255}, "60 seconds");
-    row("opt120", {120, 3360, 1815, 255}, "120 seconds");
-    row("opt300", {120, 3600, 1815, 255}, "300 seconds");
+    // The options as their table places them (see optionTable).
+    row("opt60", optionPlace("opt60"), "60 seconds");
+    row("opt120", optionPlace("opt120"), "120 seconds");
+    row("opt300", optionPlace("opt300"), "300 seconds");
     row("cmdClear", {2880, 3480, 1455, 375}, "&Clear");
     row("cmdDone", {4440, 3480, 1455, 375}, "&Done");
 }

@@ -11,12 +11,14 @@ inline SoundSettings soundSettingsInTurn(bool longOne)
 {
     const QString folder =
         longOne ? QStringLiteral("/a folder with a long name/") + QString(200, u's') : QString();
-    SoundSettings settings;
+    SoundSettings settings{};
     for (std::size_t index = 0; index < SoundSettingLineCount; ++index) {
-        const SoundSettingLine& line = SoundSettingLines[index];
-        settings.*line.field = line.kind == SoundSettingLine::Switch
-                                   ? (longOne ? QStringLiteral("On") : QStringLiteral("Off"))
-                                   : folder + QStringLiteral("/sound%1.wav").arg(index);
+        const SoundSettingLine::Field& field = SoundSettingLines[index].field;
+        if (const auto* onOff = std::get_if<SoundSettingLine::Switch>(&field))
+            settings.** onOff = longOne;
+        else
+            settings.*std::get<SoundSettingLine::WaveFile>(field) =
+                folder + QStringLiteral("/sound%1.wav").arg(index);
     }
     return settings;
 }

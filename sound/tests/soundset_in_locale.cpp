@@ -4,6 +4,7 @@
 // named BOX and presses Done; "show" prints the character set the game takes for the locale's,
 // then the lines of "soundset.dat" as the game reads them, in UTF-8, one a line. Either command
 // after "utf8-ctype" runs with LC_CTYPE switched to UTF-8, as Qt later than 6.4 switches it.
+#include "SoundSettingsTesting.h"
 #include "engine/FileText.h"
 #include "engine/fakes/FakePlatform.h"
 #include "sound/GameSounds.h"
@@ -41,8 +42,8 @@ int main(int argc, char* argv[])
             SoundSetFile::load(SoundSetFile::FileName, GameSounds::defaults(GameSounds::folder()));
         const FileText::Encoding locale = FileText::localeEncoding();
         QByteArray shown = (locale.codeset.isEmpty() ? "UTF-8" : locale.codeset) + '\n';
-        for (const SoundSettingLine& line : SoundSettingLines)
-            shown += (read.*line.field).toUtf8() + '\n';
+        for (const QString& line : linesOfSettings(read))
+            shown += line.toUtf8() + '\n';
         std::fwrite(shown.constData(), 1, std::size_t(shown.size()), stdout);
         return 0;
     }

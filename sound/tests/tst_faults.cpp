@@ -55,7 +55,6 @@ void tst_SoundFaults::replacedFile()
         return;
     if (!replaced.holds())
         QSKIP("This process reads files without read permission");
-    const QByteArray& before = replaced.before;
 
     QElapsedTimer took;
     took.start();
@@ -78,14 +77,12 @@ void tst_SoundFaults::replacedFile()
     }
     // A file that could not be read holds what the window does not show: Done applies the
     // settings shown but leaves the file, and says so.
-    QCOMPARE(game.platform.messages.size(), 1);
-    QVERIFY2(game.platform.messages[0].startsWith("The sound settings could not be saved: "),
-             qPrintable(game.platform.messages[0]));
-    if (replacement != Replacement::Unreadable)
-        QVERIFY2(game.platform.messages[0].contains("larger than 4 MiB"),
-                 qPrintable(game.platform.messages[0]));
-    QVERIFY(readBytes(file) == before);
-    QCOMPARE(game.state.correctSound, GameSounds::defaults(GameSounds::folder()).correctSound);
+    replaced.checkKeptWhole(replacement, file, game.platform.messages,
+                            QStringLiteral("The sound settings could not be saved: "));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(game.state.sounds.correctSound,
+             GameSounds::defaults(GameSounds::folder()).correctSound);
 }
 
 // A path far beyond any the system takes, in a file within the read bound: the box shows as much

@@ -32,6 +32,8 @@ private slots:
     void read();
     void writeEndsEachLineWithCrLf();
     void roundTripKeepsEveryByte();
+    void switchLineKeptWhileTheSwitchStands_data();
+    void switchLineKeptWhileTheSwitchStands();
     void eightBitFiles_data();
     void eightBitFiles();
     void eachLineKeepsItsEncoding_data();
@@ -127,6 +129,43 @@ void tst_SoundSetFile::roundTripKeepsEveryByte()
              linesOf(wholeFile(bytes, Defaults)));
 }
 
+void tst_SoundSetFile::switchLineKeptWhileTheSwitchStands_data()
+{
+    QTest::addColumn<QByteArray>("firstLine");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("On, left on") << QByteArray("On") << true << QByteArray("On");
+    QTest::newRow("On, turned off") << QByteArray("On") << false << QByteArray("Off");
+    QTest::newRow("Off, left off") << QByteArray("Off") << false << QByteArray("Off");
+    QTest::newRow("Off, turned on") << QByteArray("Off") << true << QByteArray("On");
+    QTest::newRow("lower case, left off") << QByteArray("on") << false << QByteArray("on");
+    QTest::newRow("lower case, turned on") << QByteArray("on") << true << QByteArray("On");
+    QTest::newRow("blank after On, left off") << QByteArray("On ") << false << QByteArray("On ");
+    QTest::newRow("empty, left off") << QByteArray("") << false << QByteArray("");
+    QTest::newRow("empty, turned on") << QByteArray("") << true << QByteArray("On");
+    // 0xE9 is "\u00e9" in Windows-1252: the line keeps its bytes.
+    QTest::newRow("8-bit text, left off")
+        << QByteArray("\xe9t\xe9") << false << QByteArray("\xe9t\xe9");
+}
+
+// A switch's line that reads neither "On" nor "Off" reads as off, and is written back as the file
+// has it while the switch stays off; a switch turned is written "On" or "Off".
+void tst_SoundSetFile::switchLineKeptWhileTheSwitchStands()
+{
+    QFETCH(QByteArray, firstLine);
+    QFETCH(bool, on);
+    QFETCH(QByteArray, written);
+    const FileText::Encoding utf8;
+    SoundSetFile::Contents read;
+    read.settings =
+        SoundSetFile::parse(wholeFile(firstLine + "\r\n", Defaults), Defaults, &read.lines, utf8);
+    QCOMPARE(read.settings.soundOn, firstLine == "On");
+    SoundSettings settings = read.settings;
+    settings.soundOn = on;
+    QCOMPARE(linesOf(SoundSetFile::format(settings, read, utf8)),
+             linesOf(wholeFile(written + "\r\n", Defaults)));
+}
+
 // Bytes that are not valid UTF-8, as in a file from an 8-bit system (0xE9 is "\u00e9" in
 // Windows-1252), read as Windows-1252 and are written back as they were; an edited path is written
 // in the locale's encoding, UTF-8, and the other lines keep their bytes.
@@ -158,10 +197,10 @@ void tst_SoundSetFile::eightBitFiles()
     QFETCH(QByteArray, written);
     const FileText::Encoding utf8;
     SoundSetFile::Contents read;
-    read.settings = SoundSetFile::parse(bytes, Defaults, &read.encodings, utf8);
+    read.settings = SoundSetFile::parse(bytes, Defaults, &read.lines, utf8);
     QCOMPARE(read.settings.correctSound, correct);
-    QCOMPARE(read.encodings[1]->kind, FileText::Encoding::Kind::Windows1252);
-    QCOMPARE(read.encodings[3]->kind, FileText::Encoding::Kind::Utf8);
+    QCOMPARE(read.lines[1]->encoding.kind, FileText::Encoding::Kind::Windows1252);
+    QCOMPARE(read.lines[3]->encoding.kind, FileText::Encoding::Kind::Utf8);
     SoundSettings settings = read.settings;
     if (!newBad.isEmpty())
         settings.badSound = newBad;
@@ -238,9 +277,8 @@ void tst_SoundSetFile::eachLineKeepsItsEncoding()
         settingsOfLines({"On", u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s.toUtf8(), "wrong.wav",
                          path.toUtf8(), "ok.wav", "100.wav"},
                         game);
-    QStringList expected{latin1 ? "ISO-8859-1" : "UTF-8"};
-    for (const SoundSettingLine& line : SoundSettingLines)
-        expected += shown.*line.field;
+    const QStringList expected =
+        QStringList{latin1 ? "ISO-8859-1" : "UTF-8"} + linesOfSettings(shown);
     QCOMPARE(QString::fromUtf8(next.output).split(u'\n'), expected + QStringList{""});
 }
 
@@ -436,7 +474,7 @@ void tst_SoundSetFile::gameSoundsFolder()
 void tst_SoundSetFile::defaultsPlayTheGameSounds()
 {
     QCOMPARE(GameSounds::defaults("/usr/share/zorbel2/sounds"),
-             (SoundSettings{.soundOnOff = "Off",
+             (SoundSettings{.soundOn = false,
                             .correctSound = "/usr/share/zorbel2/sounds/correct.wav",
                             .wrongSound = "/usr/share/zorbel2/sounds/incorrect.wav",
                             .badSound = "/usr/share/zorbel2/sounds/bad.wav",
@@ -448,45 +486,42 @@ void tst_SoundSetFile::defaultsPlayTheGameSounds()
 // and path boxes make of it.
 void tst_SoundSetFile::toPlay_data()
 {
-    QTest::addColumn<QString>("onOff");
-    QTest::addColumn<QString>("playedOnOff");
+    QTest::addColumn<QByteArray>("onOff");
+    QTest::addColumn<bool>("playedOn");
     QTest::addColumn<int>("pathLength");
-    QTest::newRow("On") << "On"
-                        << "On" << 5;
-    QTest::newRow("Off") << "Off"
-                         << "Off" << 5;
-    QTest::newRow("lower case") << "on"
-                                << "Off" << 5;
-    QTest::newRow("blank after On") << "On "
-                                    << "Off" << 5;
-    QTest::newRow("empty") << ""
-                           << "Off" << 0;
-    QTest::newRow("longest path a box holds") << "On"
-                                              << "On" << 32767;
-    QTest::newRow("longer path") << "On"
-                                 << "On" << 40000;
+    QTest::newRow("On") << QByteArray("On") << true << 5;
+    QTest::newRow("Off") << QByteArray("Off") << false << 5;
+    QTest::newRow("lower case") << QByteArray("on") << false << 5;
+    QTest::newRow("blank after On") << QByteArray("On ") << false << 5;
+    QTest::newRow("empty") << QByteArray("") << false << 0;
+    QTest::newRow("longest path a box holds") << QByteArray("On") << true << 32767;
+    QTest::newRow("longer path") << QByteArray("On") << true << 40000;
 }
 
 void tst_SoundSetFile::toPlay()
 {
-    QFETCH(QString, onOff);
-    QFETCH(QString, playedOnOff);
+    QFETCH(QByteArray, onOff);
+    QFETCH(bool, playedOn);
     QFETCH(int, pathLength);
     // Each path of its own letter, so that a path in the wrong place shows.
-    SoundSettings read;
+    QByteArray file;
     for (std::size_t index = 0; index < SoundSettingLineCount; ++index) {
-        const SoundSettingLine& line = SoundSettingLines[index];
-        read.*line.field = line.kind == SoundSettingLine::Switch
-                               ? onOff
-                               : QString(pathLength, QChar(u'a' + int(index)));
+        file += std::holds_alternative<SoundSettingLine::Switch>(SoundSettingLines[index].field)
+                    ? onOff
+                    : QByteArray(pathLength, char('a' + int(index)));
+        file += "\r\n";
     }
+    const SoundSettings read = SoundSetFile::parse(file, Defaults);
     const SoundSettings played = SoundSetFile::toPlay(read);
     const int kept = qMin(pathLength, 32767);
     for (const SoundSettingLine& line : SoundSettingLines) {
-        if (line.kind == SoundSettingLine::Switch)
-            QCOMPARE(played.*line.field, playedOnOff);
-        else
-            QCOMPARE(played.*line.field, (read.*line.field).left(kept));
+        if (const auto* onOff = std::get_if<SoundSettingLine::Switch>(&line.field)) {
+            QCOMPARE(played.**onOff, playedOn);
+        } else {
+            const auto path = std::get<SoundSettingLine::WaveFile>(line.field);
+            QCOMPARE(played.*path, (read.*path).left(kept));
+            QCOMPARE((read.*path).size(), pathLength);
+        }
     }
 }
 

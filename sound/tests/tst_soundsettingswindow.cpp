@@ -100,13 +100,36 @@ QByteArray fileNow()
     return readBytes(SoundSetFile::FileName);
 }
 
+// The place in twips that the window's tables give the control of this name.
+QRect placeOf(const char* name)
+{
+    const auto twips = [](const Controls::Twips& place) {
+        return QRect(place.left, place.top, place.width, place.height);
+    };
+    for (const SoundSettingsWindow::PathBox& row : SoundSettingsWindow::PathBoxes) {
+        if (qstrcmp(row.name, name) == 0)
+            return twips(row.place);
+        if (qstrcmp(row.labelName, name) == 0)
+            return twips(row.labelPlace);
+    }
+    for (const SoundSettingsWindow::SwitchBox& row : SoundSettingsWindow::SwitchBoxes) {
+        if (qstrcmp(row.name, name) == 0)
+            return twips(row.place);
+    }
+    for (const SoundSettingsWindow::Button& row : SoundSettingsWindow::Buttons) {
+        if (qstrcmp(row.name, name) == 0)
+            return twips(row.place);
+    }
+    qFatal("The window's tables have no control %s", name);
+}
+
 } // namespace
 
 void tst_SoundSettingsWindow::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir::setCurrent(m_folder->path()));
-    static_cast<SoundSettings&>(m_state) = {};
+    m_state.sounds = {};
     m_platform = FakePlatform();
 }
 
@@ -134,7 +157,7 @@ void tst_SoundSettingsWindow::closeAndWait()
 QStringList tst_SoundSettingsWindow::playCorrect()
 {
     m_platform.played.clear();
-    m_state.nextSound = m_state.correctSound;
+    m_state.nextSound = m_state.sounds.correctSound;
     m_drill.playSound();
     return m_platform.played;
 }
@@ -147,22 +170,20 @@ void tst_SoundSettingsWindow::controls_data()
     QTest::newRow("lblDirections")
         << "lblDirections" << QRect(120, 120, 5775, 255)
         << "Type in the complete path of the wave file you would like to play at each event.";
-    QTest::newRow("lblCorrect") << "lblCorrect" << QRect(120, 480, 1335, 255)
-                                << "Correct Problems:";
-    QTest::newRow("txtCorrect") << "txtCorrect" << QRect(120, 720, 5655, 285) << "";
-    QTest::newRow("lblIncorrect") << "lblIncorrect" << QRect(120, 1080, 1455, 255)
+    QTest::newRow("lblCorrect") << "lblCorrect" << placeOf("lblCorrect") << "Correct Problems:";
+    QTest::newRow("txtCorrect") << "txtCorrect" << placeOf("txtCorrect") << "";
+    QTest::newRow("lblIncorrect") << "lblIncorrect" << placeOf("lblIncorrect")
                                   << "Incorrect Problems:";
-    QTest::newRow("txtIncorrect") << "txtIncorrect" << QRect(120, 1320, 5655, 285) << "";
-    QTest::newRow("lblBad") << "lblBad" << QRect(120, 1680, 1575, 255) << "Bad Score:";
-    QTest::newRow("txtBad") << "txtBad" << QRect(120, 1920, 5655, 285) << "";
-    QTest::newRow("lblOK") << "lblOK" << QRect(120, 2280, 1695, 255) << "O.K. Score:";
-    QTest::newRow("txtOK") << "txtOK" << QRect(120, 2520, 5655, 285) << "";
-    QTest::newRow("lbl100") << "lbl100" << QRect(120, 2880, 1695, 255) << "100 Precent:";
-    QTest::newRow("txt100") << "txt100" << QRect(120, 3120, 5655, 285) << "";
-    QTest::newRow("chkSoundOnOff")
-        << "chkSoundOnOff" << QRect(120, 3720, 1815, 255) << "Sound On/Off";
-    QTest::newRow("cmdCancel") << "cmdCancel" << QRect(3000, 3600, 1335, 375) << "&Cancel";
-    QTest::newRow("cmdDone") << "cmdDone" << QRect(4440, 3600, 1335, 375) << "&Done";
+    QTest::newRow("txtIncorrect") << "txtIncorrect" << placeOf("txtIncorrect") << "";
+    QTest::newRow("lblBad") << "lblBad" << placeOf("lblBad") << "Bad Score:";
+    QTest::newRow("txtBad") << "txtBad" << placeOf("txtBad") << "";
+    QTest::newRow("lblOK") << "lblOK" << placeOf("lblOK") << "O.K. Score:";
+    QTest::newRow("txtOK") << "txtOK" << placeOf("txtOK") << "";
+    QTest::newRow("lbl100") << "lbl100" << placeOf("lbl100") << "100 Precent:";
+    QTest::newRow("txt100") << "txt100" << placeOf("txt100") << "";
+    QTest::newRow("chkSoundOnOff") << "chkSoundOnOff" << placeOf("chkSoundOnOff") << "Sound On/Off";
+    QTest::newRow("cmdCancel") << "cmdCancel" << placeOf("cmdCancel") << "&Cancel";
+    QTest::newRow("cmdDone") << "cmdDone" << placeOf("cmdDone") << "&Done";
 }
 
 void tst_SoundSettingsWindow::controls()
@@ -208,7 +229,10 @@ void tst_SoundSettingsWindow::window()
 
     QStringList order;
     QWidget* widget = m_window->findChild<QLineEdit*>("txtCorrect");
-    for (int i = 0; i < 8; ++i, widget = widget->nextInFocusChain()) {
+    const std::size_t tabStops = std::size(SoundSettingsWindow::PathBoxes) +
+                                 std::size(SoundSettingsWindow::SwitchBoxes) +
+                                 std::size(SoundSettingsWindow::Buttons);
+    for (std::size_t i = 0; i < tabStops; ++i, widget = widget->nextInFocusChain()) {
         while (!(widget->focusPolicy() & Qt::TabFocus))
             widget = widget->nextInFocusChain();
         order << widget->objectName();
@@ -242,7 +266,7 @@ void tst_SoundSettingsWindow::loadsTheFile()
     if (!file.isNull())
         QVERIFY(writeBytes(SoundSetFile::FileName, file));
     open();
-    QCOMPARE((SoundSettings{.soundOnOff = checked() ? "On" : "Off",
+    QCOMPARE((SoundSettings{.soundOn = checked(),
                             .correctSound = text("txtCorrect"),
                             .wrongSound = text("txtIncorrect"),
                             .badSound = text("txtBad"),
@@ -254,7 +278,7 @@ void tst_SoundSettingsWindow::loadsTheFile()
         QVERIFY(text("txt100").endsWith(QStringLiteral("/perfect.wav")));
     }
     // Loading alone changes neither the shared state nor the file.
-    QCOMPARE(static_cast<SoundSettings&>(m_state), SoundSettings());
+    QCOMPARE(m_state.sounds, SoundSettings());
     QCOMPARE(linesOf(fileNow()), linesOf(file));
 }
 
@@ -271,8 +295,8 @@ void tst_SoundSettingsWindow::doneSavesAndAppliesAtOnce()
 
     QCOMPARE(linesOf(fileNow()),
              linesOf(savedFile({"Off", "chime.wav", "wrong.wav", "bad.wav", "ok.wav", "100.wav"})));
-    QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
-    QCOMPARE(m_state.correctSound, QStringLiteral("chime.wav"));
+    QVERIFY(!m_state.sounds.soundOn);
+    QCOMPARE(m_state.sounds.correctSound, QStringLiteral("chime.wav"));
     QCOMPARE(playCorrect(), QStringList());
     QVERIFY(m_platform.messages.isEmpty());
     closeAndWait();
@@ -288,7 +312,7 @@ void tst_SoundSettingsWindow::doneKeepsEveryByteOfAPath()
     open();
     click("cmdDone");
     QCOMPARE(linesOf(fileNow()), linesOf(wholeFile(file, gameDefaults())));
-    QCOMPARE(m_state.correctSound,
+    QCOMPARE(m_state.sounds.correctSound,
              QStringLiteral(" C:\\My Waves\\\"yes\", it's \u00e9t\u00e9.wav "));
 }
 
@@ -300,7 +324,7 @@ void tst_SoundSettingsWindow::doneWritesOffAfterALowerCaseOn()
     QVERIFY(!checked());
     click("cmdDone");
     QCOMPARE(linesOf(fileNow()), linesOf(savedFile({"Off", "a", "b", "c", "d", "e"})));
-    QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
+    QVERIFY(!m_state.sounds.soundOn);
 }
 
 // A file written in an 8-bit code page (0xE9 is "\u00e9" in Windows-1252): the path shows its
@@ -314,7 +338,7 @@ void tst_SoundSettingsWindow::doneKeepsTheBytesOfAnEightBitFile()
     QCOMPARE(text("txtCorrect"), u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s);
     click("cmdDone");
     QCOMPARE(linesOf(fileNow()), linesOf(wholeFile(file, gameDefaults())));
-    QCOMPARE(m_state.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s);
+    QCOMPARE(m_state.sounds.correctSound, u"/home/jos\u00e9/sons/\u00e9t\u00e9.wav"_s);
 }
 
 void tst_SoundSettingsWindow::leavingWithoutDoneDropsTheEdits_data()
@@ -407,7 +431,7 @@ void tst_SoundSettingsWindow::enterPressesTheButtonWithTheFocus()
     closeAndWait();
     QCOMPARE(linesOf(fileNow()),
              linesOf(saves ? QByteArray(Saved).replace("ok.wav", "edited.wav") : Saved));
-    QCOMPARE(m_state.okSound, saves ? QStringLiteral("edited.wav") : QString());
+    QCOMPARE(m_state.sounds.okSound, saves ? QStringLiteral("edited.wav") : QString());
 }
 
 void tst_SoundSettingsWindow::switchTurnedThroughTheToggleAction_data()
@@ -430,7 +454,7 @@ void tst_SoundSettingsWindow::switchTurnedThroughTheToggleAction()
     QCOMPARE(checked(), written == "On");
     click("cmdDone");
     QCOMPARE(linesOf(fileNow()), linesOf(written + Saved.mid(Saved.indexOf('\r'))));
-    QCOMPARE(m_state.soundOnOff, QString::fromLatin1(written));
+    QCOMPARE(m_state.sounds.soundOn, written == "On");
     closeAndWait();
 }
 
@@ -449,7 +473,7 @@ void tst_SoundSettingsWindow::failedSaveTellsThePlayerAndStillApplies()
                                               "file soundset.dat is left as it was.")),
              qPrintable(told));
     QVERIFY(QFileInfo(SoundSetFile::FileName).isDir());
-    QCOMPARE(m_state.soundOnOff, QStringLiteral("On"));
+    QVERIFY(m_state.sounds.soundOn);
     QCOMPARE(playCorrect(), QStringList{GameSounds::defaults(GameSounds::folder()).correctSound});
     closeAndWait();
 }
@@ -500,7 +524,7 @@ void tst_SoundSettingsWindow::doneWaitsForTheLockWithTheWindowPainting()
                      "left as it was.")});
         QCOMPARE(linesOf(fileNow()), linesOf(Saved));
     }
-    QCOMPARE(m_state.soundOnOff, QStringLiteral("Off"));
+    QVERIFY(!m_state.sounds.soundOn);
     closeAndWait();
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -369,41 +370,56 @@ bool makeSounds()
     const std::vector<double> square{1.0,     0.0, 1.0 / 3, 0.0, 1.0 / 5, 0.0,
                                      1.0 / 7, 0.0, 1.0 / 9, 0.0, 1.0 / 11};
     const std::vector<double> brass{1.0, 0.5, 0.3, 0.18, 0.1};
-    bool ok = true;
+    // Each sound by its name in the list of the game's waves.
+    std::map<QString, Samples> made;
 
-    Samples correct;
+    Samples& correct = made[QStringLiteral("correct")];
     addTone(correct, 0.00, 0.14, G5 * 2, 0.8, bell, 12);
     addTone(correct, 0.09, 0.21, C6 * 2, 1.0, bell, 9);
-    ok &= writeWav(correct, QStringLiteral("correct.wav"));
 
-    Samples incorrect;
+    Samples& incorrect = made[QStringLiteral("incorrect")];
     addTone(incorrect, 0.00, 0.35, 150, 1.0, square, 3);
     addTone(incorrect, 0.00, 0.35, 146, 0.6, square, 3);
-    ok &= writeWav(incorrect, QStringLiteral("incorrect.wav"));
 
-    Samples bad;
+    Samples& bad = made[QStringLiteral("bad")];
     addTone(bad, 0.00, 0.24, G4, 1.0, soft, 3);
     addTone(bad, 0.24, 0.24, E4, 1.0, soft, 3);
     // Two slightly detuned voices give the last note a sad wobble.
     addTone(bad, 0.48, 0.42, D4, 0.6, soft, 4);
     addTone(bad, 0.48, 0.42, D4 * 1.012, 0.6, soft, 4);
-    ok &= writeWav(bad, QStringLiteral("bad.wav"));
 
-    Samples okJingle;
+    Samples& okJingle = made[QStringLiteral("ok")];
     addTone(okJingle, 0.00, 0.20, G4, 0.9, bell, 6);
     addTone(okJingle, 0.18, 0.20, C5, 0.9, bell, 6);
     addTone(okJingle, 0.36, 0.44, E5, 1.0, bell, 4);
-    ok &= writeWav(okJingle, QStringLiteral("ok.wav"));
 
-    Samples perfect;
+    Samples& perfect = made[QStringLiteral("perfect")];
     addTone(perfect, 0.00, 0.12, C5, 0.8, brass, 2);
     addTone(perfect, 0.10, 0.12, E5, 0.8, brass, 2);
     addTone(perfect, 0.20, 0.12, G5, 0.8, brass, 2);
     addTone(perfect, 0.30, 0.55, C6, 0.9, brass, 2.5);
     addTone(perfect, 0.30, 0.55, G5, 0.5, brass, 2.5);
     addTone(perfect, 0.30, 0.55, E6, 0.4, bell, 3);
-    ok &= writeWav(perfect, QStringLiteral("perfect.wav"));
 
+    // Written in the list's order; a name the list has and this program not, or the other way
+    // round, would leave the game without a wave or with one nothing installs.
+    bool ok = true;
+    for (const QString& name : QStringLiteral(GAME_SOUNDS).split(u',')) {
+        const auto sound = made.find(name);
+        if (sound == made.end()) {
+            std::fprintf(stderr, "the list of sounds names %s, which makeassets does not make\n",
+                         qPrintable(name));
+            ok = false;
+            continue;
+        }
+        ok &= writeWav(sound->second, name + QStringLiteral(".wav"));
+        made.erase(sound);
+    }
+    for (const auto& [name, samples] : made) {
+        std::fprintf(stderr, "makeassets makes %s, which the list of sounds lacks\n",
+                     qPrintable(name));
+        ok = false;
+    }
     return ok;
 }
 

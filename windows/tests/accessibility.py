@@ -95,8 +95,9 @@ def test(program):
         session.gone("Game Settings")
         answer = session.focus_on("Answer", "text")
 
+        # Until the first answer, the game's settings come before the problem.
         first, second = problem(main)
-        check(answer.description == f"{first} plus {second}",
+        check(answer.description == f"Addition, 0 to 9, 60 seconds. {first} plus {second}",
               f'the answer box describes "{answer.description}" for {first} + {second}')
         check(described(main, "Current operation").name == "Addition",
               "the settings line does not read Addition")

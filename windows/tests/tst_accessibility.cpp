@@ -369,7 +369,10 @@ void tst_Accessibility::answerBoxDescribesEachProblem()
         QCOMPARE(box->objectName(),
                  division ? QStringLiteral("txtDivAns") : QStringLiteral("txtAnswer"));
         QCOMPARE(nameOf(box), QStringLiteral("Answer"));
-        QTRY_COMPARE(descriptionOf(box), problem);
+        // The game's settings come first, until the first answer.
+        const QString settings =
+            m_game->text("lblSetOper") + QStringLiteral(", 0 to 9, practice. ");
+        QTRY_COMPARE(descriptionOf(box), answer == 0 ? settings + problem : problem);
         QTest::keyClicks(box, m_game->rightAnswer());
         QTest::keyClick(box, Qt::Key_Return);
     }
@@ -415,13 +418,15 @@ void tst_Accessibility::answerBoxDescribesWhereTheGameStands()
     QCOMPARE(descriptionOf(box), start);
 
     startGame("opt60sec", "optAdd", "1", "1");
+    QTRY_COMPARE(descriptionOf(box), QStringLiteral("Addition, 1 to 1, 60 seconds. 1 plus 1"));
+    answer(QStringLiteral("2"));
     QTRY_COMPARE(descriptionOf(box), QStringLiteral("1 plus 1"));
     runOut();
     QTRY_COMPARE(descriptionOf(box),
                  QStringLiteral("Time is up. For a new game, choose Game, Start."));
 
     startGame("optPractice", "optMul", "2", "2");
-    QTRY_COMPARE(descriptionOf(box), QStringLiteral("2 times 2"));
+    QTRY_COMPARE(descriptionOf(box), QStringLiteral("Multiplication, 2 to 2, practice. 2 times 2"));
 }
 
 void tst_Accessibility::announcesEachJudgementAndNextProblem_data()
@@ -516,17 +521,23 @@ void tst_Accessibility::statusKeySaysTimeAndCounters_data()
     QTest::addColumn<QString>("said");
     QTest::newRow("no game yet") << "" << 0 << "No game yet. To start one, choose Game, Start.";
     QTest::newRow("practice") << "optPractice" << 0
-                              << "Practice: correct 1, wrong 1, total 2, percent 50, score 50.";
+                              << "Practice: correct 1, wrong 1, total 2, percent 50, score 50. "
+                                 "Addition, 1 to 1, practice.";
     QTest::newRow("timed, at 60 seconds")
-        << "opt60sec" << 0 << "60 seconds left: correct 1, wrong 1, total 2, percent 50, score 50.";
+        << "opt60sec" << 0
+        << "60 seconds left: correct 1, wrong 1, total 2, percent 50, score 50. Addition, 1 to 1, "
+           "60 seconds.";
     QTest::newRow("timed, in tenths")
         << "opt120sec" << 25
-        << "117.5 seconds left: correct 1, wrong 1, total 2, percent 50, score 50.";
+        << "117.5 seconds left: correct 1, wrong 1, total 2, percent 50, score 50. Addition, 1 to "
+           "1, 120 seconds.";
     QTest::newRow("timed, a whole second")
         << "opt300sec" << 10
-        << "299 seconds left: correct 1, wrong 1, total 2, percent 50, score 50.";
+        << "299 seconds left: correct 1, wrong 1, total 2, percent 50, score 50. Addition, 1 to 1, "
+           "300 seconds.";
     QTest::newRow("time is up") << "opt60sec" << 600
-                                << "Time is up: correct 1, wrong 1, total 2, percent 50, score 50.";
+                                << "Time is up: correct 1, wrong 1, total 2, percent 50, score 50. "
+                                   "Addition, 1 to 1, 60 seconds.";
 }
 
 // F2 in the answer box says the time left and the counters with their headings, in order.
@@ -727,10 +738,31 @@ void tst_Accessibility::messageSaysWhy_data()
         << "Error!"
         << "The wave file missing.wav could not be played. To choose another wave file or to turn "
            "the sound off: Game, Sound Settings.";
-    QTest::newRow("the start above the end") << "9-3"
-                                             << "Incorrect Range Usage" << range;
+    // Each refused range names the box that is wrong and why, before the rule.
+    QTest::newRow("the start above the end")
+        << "9-3"
+        << "Incorrect Range Usage"
+        << "The end of the range, 3, is below its start, 9. " + range;
     QTest::newRow("the end above 15") << "0-16"
-                                      << "Incorrect Range Usage" << range;
+                                      << "Incorrect Range Usage"
+                                      << "The end of the range, 16, is above 15. " + range;
+    QTest::newRow("a start that is no number")
+        << "a-9"
+        << "Incorrect Range Usage"
+        << "The start of the range, \"a\", is not a number. " + range;
+    QTest::newRow("an empty end") << "1-"
+                                  << "Incorrect Range Usage"
+                                  << "The end of the range, \"\", is not a number. " + range;
+    QTest::newRow("wider than the table")
+        << "-10-15"
+        << "Incorrect Range Usage"
+        << "The start of the range, -10, is too far below its end: a range holds at most 25 "
+           "numbers. " +
+               range;
+    QTest::newRow("nothing but 0")
+        << "0-0"
+        << "Incorrect Range Usage"
+        << "The range from 0 to 0 holds no number to ask about but 0. " + range;
 }
 
 // A message keeps its short text, and tells a screen reader why it came and what to do.
@@ -751,12 +783,15 @@ void tst_Accessibility::messageSaysWhy()
     });
     Drill& drill = application.window().drill();
     if (cause.endsWith(QStringLiteral(".wav"))) {
-        drill.state().soundOnOff = QStringLiteral("On");
+        drill.state().sounds.soundOn = true;
         drill.state().nextSound = cause;
         drill.playSound();
     } else {
-        const QStringList range = cause.split(u'-');
-        drill.startGame({GameLength::Practice, Operation::Addition, range[0], range[1]}, [] {});
+        // The last "-" parts the two texts, which may begin with one.
+        const qsizetype dash = cause.lastIndexOf(u'-');
+        drill.startGame(
+            {GameLength::Practice, Operation::Addition, cause.left(dash), cause.mid(dash + 1)},
+            [] {});
     }
     QCOMPARE(shownText, text);
     QCOMPARE(described, description);

@@ -273,7 +273,7 @@ void tst_Application::playsTheSoundsLoadedAtStartUp()
 
     Application application;
     Drill& drill = application.window().drill();
-    drill.state().nextSound = drill.state().correctSound;
+    drill.state().nextSound = drill.state().sounds.correctSound;
     drill.playSound();
     const auto played = [&device] {
         QFile output(device);
@@ -286,7 +286,7 @@ void tst_Application::playsTheSoundsLoadedAtStartUp()
         message = qobject_cast<QMessageBox*>(shown)->text();
         QTest::keyClick(shown, Qt::Key_Return);
     });
-    drill.state().nextSound = drill.state().wrongSound;
+    drill.state().nextSound = drill.state().sounds.wrongSound;
     drill.playSound();
     QCOMPARE(message, QStringLiteral("Error!"));
     QVERIFY(QDir::setCurrent(before));

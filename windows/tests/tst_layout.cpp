@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 #include "forms/Controls.h"
 #include "forms/Line.h"
+#include "windows/GameSettingsLayout.h"
 #include "windows/Picture.h"
 
 #include <QFontInfo>
@@ -24,6 +25,8 @@ private slots:
     void windows_data();
     void windows();
     void mainClientAreaIsUnderTheMenuBar();
+    void settingsTables_data();
+    void settingsTables();
     void controls_data();
     void controls();
     void captions_data();
@@ -131,6 +134,82 @@ void tst_Layout::mainClientAreaIsUnderTheMenuBar()
     QCOMPARE(m_game->window.size(), client + QSize(0, menu->height()));
 }
 
+static QRect twipsOf(Controls::Twips place)
+{
+    return {place.left, place.top, place.width, place.height};
+}
+
+template <typename Table> static QStringList namesOf(const Table& table)
+{
+    QStringList names;
+    for (const auto& option : table)
+        names << QString::fromLatin1(option.name);
+    return names;
+}
+
+template <typename Table> static QList<QRect> placesOf(const Table& table)
+{
+    QList<QRect> places;
+    for (const auto& option : table)
+        places << twipsOf(option.place);
+    return places;
+}
+
+// The place of the game settings window's frame or option of that name in its table.
+static Controls::Twips settingsPlace(const char* name)
+{
+    using namespace GameSettingsLayout;
+    if (name == QLatin1String("Frame1"))
+        return LengthFrame;
+    if (name == QLatin1String("Frame2"))
+        return OperationFrame;
+    for (const auto& option : LengthOptions) {
+        if (name == QLatin1String(option.name))
+            return option.place;
+    }
+    for (const auto& option : OperationOptions) {
+        if (name == QLatin1String(option.name))
+            return option.place;
+    }
+    return {};
+}
+
+// The places of the game settings window's frames and options as the layout documents them, in
+// twips and in their order on screen: the window's tables, which its controls are made from,
+// hold them.
+void tst_Layout::settingsTables_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<QRect>>("places");
+    QTest::newRow("Frame1") << "Frame1" << QRect(120, 120, 1695, 1695)
+                            << QStringList{"opt60sec", "opt120sec", "opt300sec", "optPractice"}
+                            << QList<QRect>{{120, 240, 1215, 435},
+                                            {120, 600, 1335, 375},
+                                            {120, 960, 1335, 315},
+                                            {120, 1320, 1335, 255}};
+    QTest::newRow("Frame2") << "Frame2" << QRect(1920, 120, 1935, 1695)
+                            << QStringList{"optAdd", "optSub", "optMul", "optDiv"}
+                            << QList<QRect>{{120, 360, 1095, 255},
+                                            {120, 600, 1335, 375},
+                                            {120, 960, 1455, 255},
+                                            {120, 1320, 1215, 255}};
+}
+
+void tst_Layout::settingsTables()
+{
+    QFETCH(QString, frame);
+    QFETCH(QRect, place);
+    QFETCH(QStringList, options);
+    QFETCH(QList<QRect>, places);
+    using namespace GameSettingsLayout;
+    const bool lengths = frame == QStringLiteral("Frame1");
+    QCOMPARE(twipsOf(lengths ? LengthFrame : OperationFrame), place);
+    QCOMPARE(lengths ? namesOf(LengthOptions) : namesOf(OperationOptions), options);
+    QCOMPARE(lengths ? placesOf(LengthOptions) : placesOf(OperationOptions), places);
+}
+
 void tst_Layout::controls_data()
 {
     QTest::addColumn<QString>("window");
@@ -182,16 +261,10 @@ void tst_Layout::controls_data()
     row(main, "lblSeconds", {4200, 4080, 1815, 375}, arial, 18, true, false, centre);
     row(main, "imgZorbel2", {0, 3240, 3750, 1500}, sans, 8.25, false, false, -1);
 
-    row(settings, "Frame1", {120, 120, 1695, 1695}, sans, 8.25, false, false, -1);
-    row(settings, "opt60sec", {120, 240, 1215, 435}, sans, 8.25, false, false, -1);
-    row(settings, "opt120sec", {120, 600, 1335, 375}, sans, 8.25, false, false, -1);
-    row(settings, "opt300sec", {120, 960, 1335, 315}, sans, 8.25, false, false, -1);
-    row(settings, "optPractice", {120, 1320, 1335, 255}, sans, 8.25, false, false, -1);
-    row(settings, "Frame2", {1920, 120, 1935, 1695}, sans, 8.25, false, false, -1);
-    row(settings, "optAdd", {120, 360, 1095, 255}, sans, 8.25, false, false, -1);
-    row(settings, "optSub", {120, 600, 1335, 375}, sans, 8.25, false, false, -1);
-    row(settings, "optMul", {120, 960, 1455, 255}, sans, 8.25, false, false, -1);
-    row(settings, "optDiv", {120, 1320, 1215, 255}, sans, 8.25, false, false, -1);
+    // The frames and options as their tables place them (see settingsTables).
+    for (const char* name : {"Frame1", "opt60sec", "opt120sec", "opt300sec", "optPractice",
+                             "Frame2", "optAdd", "optSub", "optMul", "optDiv"})
+        row(settings, name, settingsPlace(name), sans, 8.25, false, false, -1);
     row(settings, "Label1", {120, 1920, 1215, 255}, sans, 8.25, false, false, left);
     row(settings, "txtRange1", {120, 2160, 495, 285}, sans, 8.25, false, false, -1);
     row(settings, "lblDash", {600, 2160, 255, 255}, arial, 12, true, false, centre);

@@ -83,9 +83,9 @@ void tst_SoundSet::startUpLoadsTheSounds()
         writeFile(file);
     m_game = std::make_unique<WindowFixture>();
 
-    QCOMPARE(m_game->state.soundOnOff, onOff);
-    QCOMPARE(m_game->state.correctSound, correct);
-    QCOMPARE(m_game->state.sound100, perfect);
+    QCOMPARE(m_game->state.sounds.soundOn, onOff == QStringLiteral("On"));
+    QCOMPARE(m_game->state.sounds.correctSound, correct);
+    QCOMPARE(m_game->state.sounds.sound100, perfect);
     QVERIFY2(!soundSet(), "no window is made to read the file");
 }
 
