@@ -4,7 +4,8 @@
 # make test  installs what testing needs too, builds everything, then runs every test, headless,
 #            in a plain and in a sanitized build (ASan, LSan, UBSan), and a short run of each fuzzer
 # make fuzz  runs each fuzzer for FUZZ_SECONDS (300 by default) and counts their runs
-# make bench the same, then the benchmarks against their floor; writes BENCHMARKS.md
+# make bench the same, with what only the benchmarks use (valgrind, and tuxmath and gcompris-qt to
+#            time the game against), then the benchmarks against their floor; writes BENCHMARKS.md
 # make monkey plays the sanitized program at random for MONKEY_MINUTES (30 by default), from the
 #            seed MONKEY_SEED on; a failure prints the command that replays its seed
 # make package installs the Build-Depends of debian/control and builds the Debian source and binary
@@ -37,7 +38,7 @@ APP_ID = io.github.zorbel2.zorbel2
 
 .PHONY: run game test bench build configure asan-build bootstrap bootstrap-run fuzz fuzz-test \
         fuzz-build format clean package bootstrap-package install uninstall monkey chroot-build \
-        bootstrap-chroot
+        bootstrap-chroot bootstrap-bench
 
 run: game
 	./$(BUILD_DIR)/zorbel2
@@ -53,7 +54,7 @@ test: build asan-build
 	@if command -v clang++ >/dev/null; then $(MAKE) --no-print-directory fuzz-test; \
 	 else echo "No clang++: the fuzzers are skipped"; fi
 
-bench: build
+bench: bootstrap-bench build
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target bench
 
 build: configure
@@ -97,6 +98,9 @@ bootstrap:
 
 bootstrap-run:
 	@scripts/bootstrap run
+
+bootstrap-bench:
+	@scripts/bootstrap bench
 
 bootstrap-package:
 	@scripts/bootstrap package

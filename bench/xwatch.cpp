@@ -9,6 +9,17 @@
 //       and prints the milliseconds from the start to each, and the program's peak resident
 //       memory in kB after a further MS milliseconds. Then it ends the program.
 //
+//   xwatch screen [--still S] [--timeout S] -- PROGRAM [ARGS...]
+//       watches the program as a player sees it: takes the whole screen before the start, starts
+//       PROGRAM, and prints the milliseconds to its first frame (the first time the screen differs
+//       from the one before the start, whichever window of the program shows it, override-redirect
+//       ones included), to its settled screen (the last change of more than a two-hundredth of the
+//       screen before no such change came for S seconds, 3 unless told: a menu's small animations
+//       go on for ever), and the peak resident memory in kB at the settled screen, the processes
+//       it started included. Then it ends the program. A program that never settles within the
+//       timeout (60 s unless told) is reported as settled at its last change, with a "-" for its
+//       memory.
+//
 //   xwatch countdown --pid PID --main TITLE --settings TITLE --prompt TITLE
 //                    --region X,Y,W,H [--client WxH] [--still S]
 //       times a game: from the moment the window titled --settings goes away (its OK starts the
@@ -22,6 +33,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +46,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -284,6 +297,108 @@ int start(int argc, char* argv[])
     return 0;
 }
 
+// The program's peak resident memory with that of the processes it started, which a launcher
+// script hands the work to.
+long treePeakKb(pid_t pid)
+{
+    long total = 0;
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                           "/children");
+    pid_t child = 0;
+    while (children >> child)
+        total += treePeakKb(child);
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(file, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return total + std::atol(line.c_str() + 6);
+    return total;
+}
+
+int screen(int argc, char* argv[])
+{
+    double still = 3;
+    double timeout = 60;
+    int first = 0;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--still" && i + 1 < argc)
+            still = std::atof(argv[++i]);
+        else if (arg == "--timeout" && i + 1 < argc)
+            timeout = std::atof(argv[++i]);
+        else if (arg == "--") {
+            first = i + 1;
+            break;
+        }
+    }
+    if (first == 0 || first >= argc)
+        fail("screen: no program given");
+
+    Display display;
+    const XWindowAttributes root = display.attributes(display.root());
+    auto grab = [&] { return display.pixels(display.root(), 0, 0, root.width, root.height); };
+    const std::vector<char> blank = grab();
+    if (blank.empty())
+        fail("cannot read the screen");
+
+    const double started = now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        fail("cannot start the program");
+    child = pid;
+    if (pid == 0) {
+        // What the program prints would be taken for the figures.
+        if (const int null = open("/dev/null", O_WRONLY); null >= 0)
+            dup2(null, STDOUT_FILENO);
+        execvp(argv[first], argv + first);
+        std::perror(argv[first]);
+        _exit(127);
+    }
+
+    // The pixels of two screens that differ, counted in 32-bit pixels as XGetImage gives them.
+    auto differing = [](const std::vector<char>& a, const std::vector<char>& b) {
+        const size_t words = std::min(a.size(), b.size()) / 4;
+        size_t count = 0;
+        for (size_t i = 0; i < words; ++i)
+            count += std::memcmp(a.data() + 4 * i, b.data() + 4 * i, 3) != 0;
+        return count;
+    };
+    const size_t large = blank.size() / 4 / 200;
+
+    double firstFrame = 0;
+    double lastChange = 0;
+    std::vector<char> shown = blank;
+    bool settled = false;
+    while (now() - started < timeout) {
+        std::vector<char> current = grab();
+        const double at = now();
+        if (!firstFrame && current != blank) {
+            firstFrame = at;
+            lastChange = at;
+            shown = std::move(current);
+        } else if (firstFrame && differing(current, shown) > large) {
+            lastChange = at;
+            shown = std::move(current);
+        } else if (firstFrame && at - lastChange >= still) {
+            settled = true;
+            break;
+        }
+        pause(0.0005);
+    }
+    if (!firstFrame)
+        fail("the program never showed anything");
+    const long peak = settled ? treePeakKb(pid) : -1;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+
+    if (peak < 0)
+        std::printf("%.3f %.3f -\n", (firstFrame - started) * 1000, (lastChange - started) * 1000);
+    else
+        std::printf("%.3f %.3f %ld\n", (firstFrame - started) * 1000, (lastChange - started) * 1000,
+                    peak);
+    return 0;
+}
+
 struct Region
 {
     int x = 0;
@@ -399,8 +514,10 @@ int main(int argc, char* argv[])
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "start")
         return start(argc - 2, argv + 2);
+    if (command == "screen")
+        return screen(argc - 2, argv + 2);
     if (command == "countdown")
         return countdown(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: xwatch start|countdown ...\n");
+    std::fprintf(stderr, "usage: xwatch start|screen|countdown ...\n");
     return 2;
 }
