@@ -99,14 +99,23 @@ long processorTicks(pid_t pid)
     return utime + stime;
 }
 
-long peakResidentKb(pid_t pid)
+// A process's peak resident memory in kB; -1 when it cannot be read (the process is gone).
+long readPeakKb(pid_t pid)
 {
     std::ifstream file("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(file, line))
         if (line.rfind("VmHWM:", 0) == 0)
             return std::atol(line.c_str() + 6);
-    fail("cannot read the peak memory of process " + std::to_string(pid));
+    return -1;
+}
+
+long peakResidentKb(pid_t pid)
+{
+    const long peak = readPeakKb(pid);
+    if (peak < 0)
+        fail("cannot read the peak memory of process " + std::to_string(pid));
+    return peak;
 }
 
 class Display
@@ -307,12 +316,7 @@ long treePeakKb(pid_t pid)
     pid_t child = 0;
     while (children >> child)
         total += treePeakKb(child);
-    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(file, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return total + std::atol(line.c_str() + 6);
-    return total;
+    return total + std::max(readPeakKb(pid), 0L);
 }
 
 int screen(int argc, char* argv[])

@@ -44,7 +44,12 @@ template <typename Key, std::size_t Count> struct OptionTable
     // cannot go without one.
     template <typename Keys> constexpr bool hasOptionOfEvery(const Keys& keys) const
     {
-        return std::ranges::all_of(keys, [this](Key key) { return optionOf(key) != nullptr; });
+        // By key, not by the option's address: a pointer compared with null is not a constant in
+        // a build that checks for null pointers.
+        return std::ranges::all_of(keys, [this](Key key) {
+            return std::ranges::any_of(
+                options, [key](const Option<Key>& option) { return option.key == key; });
+        });
     }
 };
 

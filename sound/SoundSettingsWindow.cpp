@@ -17,9 +17,12 @@ using namespace Controls;
 
 constexpr bool SoundSettingsWindow::hasItsControl(const SoundSettingLine& line)
 {
+    // By holds_alternative and get: a pointer compared with null is not a constant in a build
+    // that checks for null pointers.
     const auto edits = [&line](const auto& row) {
-        const auto* field = std::get_if<decltype(row.field)>(&line.field);
-        return field && *field == row.field;
+        using Field = decltype(row.field);
+        return std::holds_alternative<Field>(line.field) &&
+               std::get<Field>(line.field) == row.field;
     };
     return std::ranges::any_of(SwitchBoxes, edits) || std::ranges::any_of(PathBoxes, edits);
 }

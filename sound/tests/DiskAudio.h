@@ -61,14 +61,21 @@ inline SDL_AudioSpec waveFormat(const QByteArray& wave)
 {
     SDL_AudioSpec format{};
     const QByteArray fields = chunk(wave, "fmt ");
-    if (fields.size() < 16 || qFromLittleEndian<quint16>(fields.constData()) != 1)
+    if (fields.size() < 16)
         return format;
-    const quint16 bits = qFromLittleEndian<quint16>(fields.constData() + 14);
-    if (bits != 8 && bits != 16)
+    // Read byte by byte: the compiler cannot see that the size was checked for an unaligned read.
+    const auto field = [&fields](int at, int bytes) {
+        quint32 value = 0;
+        for (int byte = bytes - 1; byte >= 0; --byte)
+            value = value << 8 | static_cast<uchar>(fields.at(at + byte));
+        return value;
+    };
+    const quint32 bits = field(14, 2);
+    if (field(0, 2) != 1 || (bits != 8 && bits != 16))
         return format;
     format.format = bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    format.channels = Uint8(qFromLittleEndian<quint16>(fields.constData() + 2));
-    format.freq = int(qFromLittleEndian<quint32>(fields.constData() + 4));
+    format.channels = Uint8(field(2, 2));
+    format.freq = int(field(4, 4));
     format.silence = bits == 8 ? 0x80 : 0;
     return format;
 }
