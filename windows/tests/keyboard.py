@@ -69,7 +69,8 @@ def game_settings(session):
     session.focus_on("Division", "radio button")
     check(chosen(window, operations) == ["Division"], "Down did not choose Division")
 
-    # A range the game refuses: its message box is confirmed with Enter, and the settings stay.
+    # A range the game refuses: its message box is confirmed with Enter, and the settings stay,
+    # with the focus in the box the message named, to correct it.
     session.keys("Tab", "Tab")
     range_end = session.focus_on("Range end", "text")
     session.type("20")
@@ -81,11 +82,13 @@ def game_settings(session):
     session.focus_on("OK", "push button")
     session.keys("Return")
     session.gone("Zorbel 2", role="alert")
-    session.focus_on("OK", "push button")
+    session.focus_on("Range end", "text")
     check(session.window("Game Settings", role="dialog"),
           "the settings window closed with the refused range")
 
-    session.keys("shift+Tab", "space")
+    session.keys("Tab")
+    session.focus_on("Cancel", "push button")
+    session.keys("space")
     session.gone("Game Settings")
     session.focus_on("Answer", "text")
 
