@@ -501,7 +501,8 @@ void tst_FameEntry::placeTakenWhileTheNameIsTyped()
     QCOMPARE(game.platform.prompts.size(), 1);
     if (entered) {
         QCOMPARE(game.platform.messages, QStringList());
-        const FameTable& table = game.tables()[GameLength::Seconds60];
+        const FameFile::Tables tables = game.tables();
+        const FameTable& table = tables[GameLength::Seconds60];
         QVERIFY(std::ranges::find(table, FameEntry{"Ann", "Addition", "500"}) != table.end());
         return;
     }
