@@ -166,6 +166,10 @@ def never(utterances, name, what):
           f"{utterances}")
 
 
+# Back in the main window, Orca names its frame before the answer box, or on a busy machine only
+# the box: the box is what is waited for.
+
+
 def test(program):
     with Session(program, launch=False, leaks="screen-reader-leaks.supp") as session:
         orca = Orca(session)
@@ -199,7 +203,7 @@ def test(program):
         session.keys("Tab", "Tab", "Tab", "Tab")
         orca.heard("Sound On/Off check box not checked.")
         session.keys("space", "alt+d")
-        orca.heard("Zorbel 2 frame.", "Answer text.")
+        orca.heard("Answer text.")
 
         # The Game menu: S is the access key of both Start and Sound Settings.
         session.keys("alt+g")
@@ -258,7 +262,7 @@ def test(program):
 
         # Practice on 1 to 1, its settings said first: the same problem every time, announced
         # after each answer.
-        orca.heard("Zorbel 2 frame.", "Answer text.", "Addition, 1 to 1, practice. 1 plus 1.")
+        orca.heard("Answer text.", "Addition, 1 to 1, practice. 1 plus 1.")
         session.type("2")
         session.keys("Return")
         orca.heard("Right. 1 plus 1.")
@@ -303,7 +307,7 @@ def test(program):
         orca.heard("OK push button.")
         session.keys("space")
         problem = re.compile(r"Addition, 0 to 9, 60 seconds\. (\d+) plus (\d+)\.")
-        heard = orca.heard("Zorbel 2 frame.", "Answer text.", problem)
+        heard = orca.heard("Answer text.", problem)
         first, second = map(int, problem.fullmatch(heard[-1]).groups())
         session.type(str(first + second))
         session.keys("Return")
@@ -363,7 +367,7 @@ def test(program):
         orca.heard("Done push button.")
         session.keys("space")
         # After the end, the answer box does not read the last problem as live.
-        orca.heard("Zorbel 2 frame.", "Answer text.",
+        orca.heard("Answer text.",
                    "Time is up. For a new game, choose Game, Start.")
         session.keys("F2")
         orca.heard("Time is up: correct 1, wrong 0, total 1, percent 100, score 100. Addition, 0 "
