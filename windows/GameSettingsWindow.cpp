@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -112,10 +113,14 @@ void GameSettingsWindow::onOkClicked()
     const GameSettings settings{static_cast<GameLength>(m_lengths->checkedId()),
                                 static_cast<Operation>(m_operations->checkedId()),
                                 rangeStartBox->text(), rangeEndBox->text()};
-    if (m_drill.startGame(settings, [this] { close(); }))
+    // The window can be gone when the message returns: one closed to start the last game is
+    // deleted once the events of its closing are handled, which the message's loop may do.
+    const QPointer<GameSettingsWindow> window(this);
+    Drill& drill = m_drill;
+    if (drill.startGame(settings, [this] { close(); }) || !window)
         return;
     // Back from the message, the player corrects the box it named.
-    if (const std::optional<Drill::RangeBox> box = m_drill.refusedBox()) {
+    if (const std::optional<Drill::RangeBox> box = drill.refusedBox()) {
         QLineEdit* wrong = *box == Drill::RangeBox::Start ? rangeStartBox : rangeEndBox;
         wrong->setFocus(Qt::OtherFocusReason);
         wrong->selectAll();
