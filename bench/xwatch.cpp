@@ -226,6 +226,24 @@ private:
     Window m_root = 0;
 };
 
+// Starts the program of a command line, which the watcher ends with SIGTERM when done with it;
+// quiet sends its standard output to /dev/null.
+pid_t startProgram(char* command[], bool quiet)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        fail("cannot start the program");
+    child = pid;
+    if (pid == 0) {
+        if (const int null = quiet ? open("/dev/null", O_WRONLY) : -1; null >= 0)
+            dup2(null, STDOUT_FILENO);
+        execvp(command[0], command);
+        std::perror(command[0]);
+        _exit(127);
+    }
+    return pid;
+}
+
 int start(int argc, char* argv[])
 {
     unsigned long colour = 0xff0000;
@@ -250,15 +268,7 @@ int start(int argc, char* argv[])
 
     Display display;
     const double started = now();
-    const pid_t pid = fork();
-    if (pid < 0)
-        fail("cannot start the program");
-    child = pid;
-    if (pid == 0) {
-        execvp(argv[first], argv + first);
-        std::perror(argv[first]);
-        _exit(127);
-    }
+    const pid_t pid = startProgram(argv + first, false);
 
     const double timeout = 20;
     Window window = 0;
@@ -346,18 +356,8 @@ int screen(int argc, char* argv[])
         fail("cannot read the screen");
 
     const double started = now();
-    const pid_t pid = fork();
-    if (pid < 0)
-        fail("cannot start the program");
-    child = pid;
-    if (pid == 0) {
-        // What the program prints would be taken for the figures.
-        if (const int null = open("/dev/null", O_WRONLY); null >= 0)
-            dup2(null, STDOUT_FILENO);
-        execvp(argv[first], argv + first);
-        std::perror(argv[first]);
-        _exit(127);
-    }
+    // What the program prints would be taken for the figures.
+    const pid_t pid = startProgram(argv + first, true);
 
     // The pixels of two screens that differ, counted in 32-bit pixels as XGetImage gives them.
     auto differing = [](const std::vector<char>& a, const std::vector<char>& b) {
