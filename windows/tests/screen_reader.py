@@ -30,7 +30,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # keeps the source folder clean
-from desktop import Session, check, fail, run_test, within
+from desktop import Failure, Session, check, fail, run_test, within
 
 ORCA = "/usr/bin/orca"
 # The name the test's Orca runs under; anything but "orca".
@@ -159,6 +159,21 @@ def whole(wave, after=""):
     return re.compile(r"/.*/" + re.escape(f"{wave}.wav{after}") + r"\.?")
 
 
+def confirm(session):
+    """Closes the message box with Enter. On a loaded machine Qt may lose a key whose check by
+    the screen reader's key listener timed out (it prints "keyEventError ... NoReply"), so Enter
+    is sent again while the message still stands: a message that Enter does not close still
+    fails the test."""
+    for _ in range(3):
+        session.keys("Return")
+        try:
+            within(lambda: not session.windows("Zorbel 2", "alert"), 20, "the message to close")
+            return
+        except Failure:
+            pass
+    fail("Enter did not close the message")
+
+
 def never(utterances, name, what):
     """The group's name, said as the focus entered the group, is not said again."""
     count = sum(1 for said in utterances if said.rstrip(".") == name)
@@ -251,7 +266,7 @@ def test(program):
         orca.heard("Incorrect Range Usage.", "The end of the range, 0, is below its start, 1. "
                    "The range is two whole numbers from 0 to 15: the start not above the end, "
                    "the end at most 15.", "OK push button.")
-        session.keys("Return")
+        confirm(session)
         orca.heard("Game Settings dialog.", "Range end text.", "0 selected.")
         session.type("1")
         session.keys("Tab")
@@ -271,7 +286,7 @@ def test(program):
         session.type("3")
         session.keys("Return")
         heard = orca.heard("Wrong.", "Error!", "OK push button.")
-        session.keys("Return")
+        confirm(session)
         heard += orca.heard("Answer text.", "1 plus 1.")
         heard += orca.said_since()
         check(heard.index("Wrong.") < heard.index("Error!"),
