@@ -135,6 +135,15 @@ QString readRunByRun(QObject* box)
     return read;
 }
 
+// The messages an announcer's spy caught, in order.
+QStringList announcedBy(const QSignalSpy& spy)
+{
+    QStringList messages;
+    for (const QList<QVariant>& message : spy)
+        messages << message.at(0).toString();
+    return messages;
+}
+
 // Runs an action on the next modal window as soon as it is up; the caller then opens it.
 void whenModal(const std::function<void(QWidget*)>& act)
 {
@@ -493,9 +502,7 @@ void tst_Accessibility::announcesEachJudgementAndNextProblem()
     QSignalSpy spy(&m_game->window.announcer(), &Announcer::announced);
     for (const QString& text : answers)
         answer(text);
-    QStringList messages;
-    for (const QList<QVariant>& message : spy)
-        messages << message.at(0).toString();
+    QStringList messages = announcedBy(spy);
     QCOMPARE(messages, announced);
 }
 
@@ -917,9 +924,7 @@ void tst_Accessibility::noProblemIsAnnouncedInTheLastTenth()
     answer(QStringLiteral("2"));
     m_game->window.drill().countdownTick();
     answer(QStringLiteral("2"));
-    QStringList messages;
-    for (const QList<QVariant>& message : spy)
-        messages << message.at(0).toString();
+    QStringList messages = announcedBy(spy);
     QCOMPARE(messages, QStringList({"Right. 1 plus 1.", "Right."}));
 }
 
@@ -1006,9 +1011,7 @@ void tst_Accessibility::optionGroupsSayTheirEnds()
         announcer = &m_game->window.announcer();
     QSignalSpy spy(announcer, &Announcer::announced);
     QTest::keyClick(button, Qt::Key(key));
-    QStringList messages;
-    for (const QList<QVariant>& message : spy)
-        messages << message.at(0).toString();
+    QStringList messages = announcedBy(spy);
     // The Hall of Fame says the table it moves to; the settings window says nothing then.
     messages.removeIf([](const QString& message) { return message.startsWith("Showing "); });
     QCOMPARE(messages, said.isEmpty() ? QStringList() : QStringList{said});
