@@ -33,7 +33,7 @@ QString countInWords(std::size_t count)
 HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(parent), m_fame(drill)
 {
     setObjectName(QStringLiteral("frmHallofFame"));
-    setFixedSize(toPixels(QSize(6060, 3930)));
+    setFixedSize(toPixels(WindowSize));
     makeFixedSecondaryWindow(this, QStringLiteral("Hall of Fame"), {2145, 2055});
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(defaultFont());
@@ -75,8 +75,8 @@ HallOfFameWindow::HallOfFameWindow(Drill& drill, QWidget* parent) : QWidget(pare
                                         QString::fromLatin1(rulesOf(option.key).caption)),
                              option.key};
     }
-    clearButton = makeButton(this, "cmdClear", {2880, 3480, 1455, 375}, QStringLiteral("&Clear"));
-    doneButton = makeButton(this, "cmdDone", {4440, 3480, 1455, 375}, QStringLiteral("&Done"));
+    clearButton = makeButton(this, "cmdClear", ClearButton, QStringLiteral("&Clear"));
+    doneButton = makeButton(this, "cmdDone", DoneButton, QStringLiteral("&Done"));
 
     for (const auto& shown : m_tableOptions)
         shown.first->setAccessibleDescription(QStringLiteral("Table shown"));

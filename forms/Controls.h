@@ -33,6 +33,9 @@ struct Twips
     int width = 0;
     int height = 0;
 
+    constexpr int right() const { return left + width; }
+    constexpr int bottom() const { return top + height; }
+
     QRect pixels() const
     {
         return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};

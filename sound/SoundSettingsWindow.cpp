@@ -32,7 +32,7 @@ SoundSettingsWindow::SoundSettingsWindow(GameState& state, Platform& platform, Q
     : QWidget(parent), m_state(state), m_platform(platform)
 {
     setObjectName(QStringLiteral("frmSoundSet"));
-    setFixedSize(toPixels(QSize(5940, 4095)));
+    setFixedSize(toPixels(windowSize()));
     makeFixedSecondaryWindow(this, QStringLiteral("Sound Settings"), {2715, 2055});
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(defaultFont());

@@ -9,9 +9,11 @@
 #include "engine/SoundSettings.h"
 #include "forms/Controls.h"
 
+#include <QSize>
 #include <QWidget>
 
 #include <chrono>
+#include <iterator>
 #include <optional>
 
 class QCheckBox;
@@ -74,6 +76,20 @@ public:
     static const PathBox PathBoxes[];
     static const SwitchBox SwitchBoxes[];
     static const Button Buttons[];
+    // The wave files' rows stand one under the other, a label with its path box under it; the
+    // switches and the buttons stand under the last of them, and the window ends below them.
+    static constexpr int PathRowSpacing = 600;
+    static constexpr Controls::Twips pathLabelPlace(int row, int width)
+    {
+        return {120, 480 + PathRowSpacing * row, width, 255};
+    }
+    static constexpr Controls::Twips pathBoxPlace(int row)
+    {
+        return {120, 720 + PathRowSpacing * row, 5655, 285};
+    }
+    static constexpr int lowerRowTop();
+    // The window's client size in twips.
+    static constexpr QSize windowSize();
 
 private:
     // Whether the line has its control here: a line without one would be saved empty.
@@ -104,54 +120,34 @@ private:
 
 // In the order of the tab stops.
 inline constexpr SoundSettingsWindow::PathBox SoundSettingsWindow::PathBoxes[] = {
-    {&SoundSettings::correctSound,
-     &SoundSettingsWindow::correctSoundBox,
-     "txtCorrect",
-     {120, 720, 5655, 285},
-     "lblCorrect",
-     {120, 480, 1335, 255},
-     "Correct Problems:",
-     "Wave file played after a correct answer"},
-    {&SoundSettings::wrongSound,
-     &SoundSettingsWindow::wrongSoundBox,
-     "txtIncorrect",
-     {120, 1320, 5655, 285},
-     "lblIncorrect",
-     {120, 1080, 1455, 255},
-     "Incorrect Problems:",
-     "Wave file played after a wrong answer"},
-    {&SoundSettings::badSound,
-     &SoundSettingsWindow::badGameSoundBox,
-     "txtBad",
-     {120, 1920, 5655, 285},
-     "lblBad",
-     {120, 1680, 1575, 255},
-     "Bad Score:",
-     "Wave file played at the end of a game below 50 percent"},
-    {&SoundSettings::okSound,
-     &SoundSettingsWindow::okGameSoundBox,
-     "txtOK",
-     {120, 2520, 5655, 285},
-     "lblOK",
-     {120, 2280, 1695, 255},
-     "O.K. Score:",
-     "Wave file played at the end of a game from 50 to 99 percent"},
-    {&SoundSettings::sound100,
-     &SoundSettingsWindow::perfectGameSoundBox,
-     "txt100",
-     {120, 3120, 5655, 285},
-     "lbl100",
-     {120, 2880, 1695, 255},
-     "100 Precent:",
-     "Wave file played at the end of a game at 100 percent"},
+    {&SoundSettings::correctSound, &SoundSettingsWindow::correctSoundBox, "txtCorrect",
+     pathBoxPlace(0), "lblCorrect", pathLabelPlace(0, 1335),
+     "Correct Problems:", "Wave file played after a correct answer"},
+    {&SoundSettings::wrongSound, &SoundSettingsWindow::wrongSoundBox, "txtIncorrect",
+     pathBoxPlace(1), "lblIncorrect", pathLabelPlace(1, 1455),
+     "Incorrect Problems:", "Wave file played after a wrong answer"},
+    {&SoundSettings::badSound, &SoundSettingsWindow::badGameSoundBox, "txtBad", pathBoxPlace(2),
+     "lblBad", pathLabelPlace(2, 1575),
+     "Bad Score:", "Wave file played at the end of a game below 50 percent"},
+    {&SoundSettings::okSound, &SoundSettingsWindow::okGameSoundBox, "txtOK", pathBoxPlace(3),
+     "lblOK", pathLabelPlace(3, 1695),
+     "O.K. Score:", "Wave file played at the end of a game from 50 to 99 percent"},
+    {&SoundSettings::sound100, &SoundSettingsWindow::perfectGameSoundBox, "txt100", pathBoxPlace(4),
+     "lbl100", pathLabelPlace(4, 1695),
+     "100 Precent:", "Wave file played at the end of a game at 100 percent"},
 };
+
+constexpr int SoundSettingsWindow::lowerRowTop()
+{
+    return pathBoxPlace(static_cast<int>(std::size(PathBoxes))).top;
+}
 
 // After the path boxes in the order of the tab stops.
 inline constexpr SoundSettingsWindow::SwitchBox SoundSettingsWindow::SwitchBoxes[] = {
     {&SoundSettings::soundOn,
      &SoundSettingsWindow::soundSwitch,
      "chkSoundOnOff",
-     {120, 3720, 1815, 255},
+     {120, lowerRowTop(), 1815, 255},
      "Sound On/Off",
      "Plays the sounds when checked"},
 };
@@ -161,13 +157,18 @@ inline constexpr SoundSettingsWindow::Button SoundSettingsWindow::Buttons[] = {
     {&SoundSettingsWindow::cancelButton,
      &SoundSettingsWindow::onCancelClicked,
      "cmdCancel",
-     {3000, 3600, 1335, 375},
+     {3000, lowerRowTop() - 120, 1335, 375},
      "&Cancel",
      "Closes this window without saving"},
     {&SoundSettingsWindow::doneButton,
      &SoundSettingsWindow::onDoneClicked,
      "cmdDone",
-     {4440, 3600, 1335, 375},
+     {4440, lowerRowTop() - 120, 1335, 375},
      "&Done",
      "Saves the settings and closes this window"},
 };
+
+constexpr QSize SoundSettingsWindow::windowSize()
+{
+    return {5940, lowerRowTop() + 375};
+}

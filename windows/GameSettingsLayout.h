@@ -5,6 +5,9 @@
 #include "engine/Operation.h"
 #include "forms/OptionTable.h"
 
+#include <QSize>
+
+#include <algorithm>
 #include <iterator>
 
 // The frames of the game settings window and the options in them, in their order on screen, with
@@ -41,6 +44,17 @@ inline constexpr auto OperationOptions = Controls::optionTable<Operation>({
     {Operation::Multiplication, "optMul", {OptionLeft, 960, 1455, 255}},
     {Operation::Division, "optDiv", {OptionLeft, 1320, 1215, 255}},
 });
+
+// The controls under the frames stand at their depths below the frames' lower edge, and the
+// window ends below the range boxes, so that a frame grown for one more option moves them all.
+inline constexpr int FramesBottom = std::max(LengthFrame.bottom(), OperationFrame.bottom());
+inline constexpr Controls::Twips RangeLabel{120, FramesBottom + 105, 1215, 255};
+inline constexpr Controls::Twips RangeStartBox{120, FramesBottom + 345, 495, 285};
+inline constexpr Controls::Twips RangeDash{600, FramesBottom + 345, 255, 255};
+inline constexpr Controls::Twips RangeEndBox{840, FramesBottom + 345, 495, 285};
+inline constexpr Controls::Twips CancelButton{1800, FramesBottom + 225, 975, 375};
+inline constexpr Controls::Twips OkButton{2880, FramesBottom + 225, 975, 375};
+inline constexpr QSize WindowSize{3960, RangeStartBox.bottom() + 90};
 
 static_assert(LengthOptions.hasOptionOfEvery(AllGameLengths), "every length has its option");
 static_assert(OperationOptions.hasOptionOfEvery(AllOperations), "every operation has its option");

@@ -37,7 +37,7 @@ GameSettingsWindow::GameSettingsWindow(Drill& drill, QWidget* parent)
     : QWidget(parent), m_drill(drill)
 {
     setObjectName(QStringLiteral("frmGameSettings"));
-    setFixedSize(toPixels(QSize(3960, 2535)));
+    setFixedSize(toPixels(WindowSize));
     makeFixedSecondaryWindow(this, QStringLiteral("Game Settings"), {3480, 2625});
     setFont(defaultFont());
 
@@ -58,14 +58,13 @@ GameSettingsWindow::GameSettingsWindow(Drill& drill, QWidget* parent)
                                        QString::fromLatin1(rulesOf(option.key).name));
     }
 
-    rangeLabel = makeLabel(this, "Label1", {120, 1920, 1215, 255}, QStringLiteral("Range (0-15):"));
-    rangeStartBox = makeTextBox(this, "txtRange1", {120, 2160, 495, 285}, defaults.startText);
-    rangeDash =
-        makeLabel(this, "lblDash", {600, 2160, 255, 255}, QStringLiteral("-"), Qt::AlignHCenter);
+    rangeLabel = makeLabel(this, "Label1", RangeLabel, QStringLiteral("Range (0-15):"));
+    rangeStartBox = makeTextBox(this, "txtRange1", RangeStartBox, defaults.startText);
+    rangeDash = makeLabel(this, "lblDash", RangeDash, QStringLiteral("-"), Qt::AlignHCenter);
     rangeDash->setFont(makeFont(QStringLiteral("Arial"), 12, Bold));
-    rangeEndBox = makeTextBox(this, "txtRange2", {840, 2160, 495, 285}, defaults.endText);
-    cancelButton = makeButton(this, "cmdCancel", {1800, 2040, 975, 375}, QStringLiteral("Cancel"));
-    okButton = makeButton(this, "cmdOK", {2880, 2040, 975, 375}, QStringLiteral("OK"));
+    rangeEndBox = makeTextBox(this, "txtRange2", RangeEndBox, defaults.endText);
+    cancelButton = makeButton(this, "cmdCancel", CancelButton, QStringLiteral("Cancel"));
+    okButton = makeButton(this, "cmdOK", OkButton, QStringLiteral("OK"));
 
     for (QLineEdit* range : {rangeStartBox, rangeEndBox})
         range->setMaxLength(RangeLength);
