@@ -245,6 +245,17 @@ def described(root, description):
     return found[0]
 
 
+def option_names(window, group):
+    """The names of the options in the window's group of this name, in their order on screen:
+    the lists of lengths and operations come from the program, so a new one is walked too."""
+    groups = find(window, lambda a: a.name == group and a.getRoleName() == "panel")
+    check(len(groups) == 1, f'{len(groups)} groups are named "{group}"')
+    names = [option.name for option in find(groups[0],
+                                            lambda a: a.getRoleName() == "radio button")]
+    check(len(names) >= 2, f'the group "{group}" holds the options {names}')
+    return names
+
+
 def text_of(accessible):
     text = accessible.queryText()
     return text.getText(0, text.characterCount)

@@ -19,7 +19,8 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # keeps the source folder clean
-from desktop import Failure, Session, check, checked, described, find, quietly, run_test, text_of, within
+from desktop import (Failure, Session, check, checked, described, find, option_names, quietly,
+                     run_test, text_of, within)
 
 
 def option(window, name):
@@ -49,25 +50,33 @@ def about(session):
     session.focus_on("Answer", "text")
 
 
+def walk_down(session, window, options, start):
+    """Down from the option start to the last one: each arrow chooses the next option."""
+    for name in options[options.index(start) + 1:]:
+        session.keys("Down")
+        session.focus_on(name, "radio button")
+        check(chosen(window, options) == [name], f"Down did not choose {name}")
+
+
 def game_settings(session):
-    lengths = ["60 seconds", "120 seconds", "300 seconds", "Practice"]
-    operations = ["Addition", "Subtraction", "Multiplication", "Division"]
     # S is the access key of Start and of Sound Settings: the second S comes back to Start.
     session.keys("alt+g", "s", "s", "Return")
     window = session.window("Game Settings", role="dialog")
+    lengths = option_names(window, "Length")
+    operations = option_names(window, "Operation")
+    check(lengths[0] == "60 seconds" and operations[0] == "Addition",
+          f"the settings open on {lengths[0]} and {operations[0]}")
     session.focus_on("60 seconds", "radio button")
     check(chosen(window, lengths) == ["60 seconds"], "60 seconds is not chosen at first")
 
     # The arrow keys choose within a frame; Tab goes on to the option chosen in the next one.
-    session.keys("Down", "Down")
-    session.focus_on("300 seconds", "radio button")
-    check(chosen(window, lengths) == ["300 seconds"], "Down did not choose 300 seconds")
-    tab_through(session, [("300 seconds", "radio button"), ("Addition", "radio button"),
+    walk_down(session, window, lengths, "60 seconds")
+    tab_through(session, [(lengths[-1], "radio button"), ("Addition", "radio button"),
                           ("Range start", "text"), ("Range end", "text"),
                           ("Cancel", "push button"), ("OK", "push button")])
-    session.keys("Tab", "Down", "Down", "Down")
-    session.focus_on("Division", "radio button")
-    check(chosen(window, operations) == ["Division"], "Down did not choose Division")
+    session.keys("Tab")
+    session.focus_on("Addition", "radio button")
+    walk_down(session, window, operations, "Addition")
 
     # A range the game refuses: its message box is confirmed with Enter, and the settings stay,
     # with the focus in the box the message named, to correct it.
@@ -108,11 +117,13 @@ def sound_settings(session):
     session.keys("alt+g", "s", "Return")
     window = session.window("Sound Settings", role="dialog")
     session.focus_on("Correct Problems", "text")
-    tab_through(session, [("Correct Problems", "text"), ("Incorrect Problems", "text"),
-                          ("Bad Score", "text"), ("O.K. Score", "text"), ("100 Precent", "text"),
-                          ("Sound On/Off", "check box"), ("Cancel", "push button"),
-                          ("Done", "push button")])
-    for _ in range(5):
+    # A path box for each of the game's waves, in the window's order, then the switch and buttons.
+    paths = [box.name for box in find(window, lambda a: a.getRoleName() == "text")]
+    check(paths[:5] == ["Correct Problems", "Incorrect Problems", "Bad Score", "O.K. Score",
+                        "100 Precent"], f"the path boxes are {paths}")
+    tab_through(session, [(path, "text") for path in paths] + [
+        ("Sound On/Off", "check box"), ("Cancel", "push button"), ("Done", "push button")])
+    for _ in paths:
         session.keys("Tab")
     switch = session.focus_on("Sound On/Off", "check box")
     was = checked(switch)

@@ -30,7 +30,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # keeps the source folder clean
-from desktop import Failure, Session, check, fail, run_test, within
+from desktop import Failure, Session, check, fail, option_names, run_test, within
 
 ORCA = "/usr/bin/orca"
 # The name the test's Orca runs under; anything but "orca".
@@ -237,12 +237,13 @@ def test(program):
         never(heard[heard.index("Length panel.") + 1:], "Length", "entering the lengths")
         session.keys("Up")
         orca.heard("60 seconds is the first length.")
-        for option in ["120 seconds.", "300 seconds.", "Practice."]:
+        lengths = option_names(session.window("Game Settings", role="dialog"), "Length")
+        for option in lengths[1:]:
             session.keys("Down")
-            heard = orca.heard(option, "selected radio button")
+            heard = orca.heard(option + ".", "selected radio button")
             never(heard, "Length", f"moving to {option}")
         session.keys("Down")
-        orca.heard("Practice is the last length.")
+        orca.heard(f"{lengths[-1]} is the last length.")
         session.keys("Escape")
         orca.heard("Escape does nothing here: Tab to Cancel or OK.")
         session.keys("Tab")

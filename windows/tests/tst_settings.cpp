@@ -2,6 +2,7 @@
 
 #include "WindowFixture.h"
 #include "forms/testing/Accessibility.h"
+#include "windows/GameSettingsLayout.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -39,13 +40,22 @@ private slots:
 
 namespace {
 
-const QStringList Options = {"opt60sec", "opt120sec", "opt300sec", "optPractice",
-                             "optAdd",   "optSub",    "optMul",    "optDiv"};
+// The object names of both frames' options, in the order of their tables: the lengths', then the
+// operations'.
+QStringList optionNames()
+{
+    QStringList names;
+    for (const auto& option : GameSettingsLayout::LengthOptions)
+        names << QString::fromLatin1(option.name);
+    for (const auto& option : GameSettingsLayout::OperationOptions)
+        names << QString::fromLatin1(option.name);
+    return names;
+}
 
 QStringList chosen(const WindowFixture& game, QWidget* window)
 {
     QStringList chosen;
-    for (const QString& name : Options)
+    for (const QString& name : optionNames())
         if (game.control<QRadioButton>(qPrintable(name), window)->isChecked())
             chosen << name;
     return chosen;
@@ -102,7 +112,7 @@ void tst_Settings::tabOrder()
          widget = widget->nextInFocusChain())
         if (widget->focusPolicy() & Qt::TabFocus)
             chain << widget->objectName();
-    QCOMPARE(chain, Options + QStringList({"txtRange1", "txtRange2", "cmdCancel", "cmdOK"}));
+    QCOMPARE(chain, optionNames() + QStringList({"txtRange1", "txtRange2", "cmdCancel", "cmdOK"}));
 }
 
 void tst_Settings::rangeBoxesTakeTwoCharacters_data()
