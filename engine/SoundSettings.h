@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <string_view>
 #include <variant>
 
 // The sound switch and the wave-file paths, as the sound settings window edits them. Built by
@@ -25,7 +27,8 @@ struct SoundSettings
 };
 
 // One line of soundset.dat: the field it holds, a switch, which is on only when its line holds
-// exactly "On", or the path of a wave file.
+// exactly "On", or the path of a wave file; and for a wave file the name, without ".wav", of the
+// game's own wave that it plays at first (one of assets/sounds.list).
 struct SoundSettingLine
 {
     using Switch = bool SoundSettings::*;
@@ -33,16 +36,23 @@ struct SoundSettingLine
     using Field = std::variant<Switch, WaveFile>;
 
     Field field;
+    std::string_view ownWave = {};
 };
 
 // The lines of soundset.dat in file order.
 inline constexpr SoundSettingLine SoundSettingLines[] = {
-    {&SoundSettings::soundOn},    {&SoundSettings::correctSound}, // after a correct answer
-    {&SoundSettings::wrongSound},                                 // after a wrong answer
-    {&SoundSettings::badSound},                                   // a game below 50 percent
-    {&SoundSettings::okSound},                                    // a game from 50 to 99 percent
-    {&SoundSettings::sound100},                                   // a game at 100 percent
+    {&SoundSettings::soundOn},
+    {&SoundSettings::correctSound, "correct"}, // after a correct answer
+    {&SoundSettings::wrongSound, "incorrect"}, // after a wrong answer
+    {&SoundSettings::badSound, "bad"},         // a game below 50 percent
+    {&SoundSettings::okSound, "ok"},           // a game from 50 to 99 percent
+    {&SoundSettings::sound100, "perfect"},     // a game at 100 percent
 };
+
+// A wave file's line names the game's wave it plays at first, and a switch's none.
+static_assert(std::ranges::all_of(SoundSettingLines, [](const SoundSettingLine& line) {
+    return std::holds_alternative<SoundSettingLine::WaveFile>(line.field) != line.ownWave.empty();
+}));
 
 inline constexpr std::size_t SoundSettingLineCount = std::size(SoundSettingLines);
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <variant>
+
 namespace GameSounds {
 
 QString folder(const QString& programFolder)
@@ -19,15 +21,16 @@ QString folder(const QString& programFolder)
 SoundSettings defaults(const QString& folder)
 {
     const QDir sounds(folder);
-    const auto wave = [&sounds](const char* name) {
-        return sounds.absoluteFilePath(QLatin1String(name) + QStringLiteral(".wav"));
-    };
-    return {.soundOn = false,
-            .correctSound = wave("correct"),
-            .wrongSound = wave("incorrect"),
-            .badSound = wave("bad"),
-            .okSound = wave("ok"),
-            .sound100 = wave("perfect")};
+    SoundSettings settings{};
+    settings.soundOn = false;
+    for (const SoundSettingLine& line : SoundSettingLines) {
+        if (const auto* wave = std::get_if<SoundSettingLine::WaveFile>(&line.field)) {
+            settings.*(*wave) = sounds.absoluteFilePath(
+                QLatin1String(line.ownWave.data(), qsizetype(line.ownWave.size())) +
+                QStringLiteral(".wav"));
+        }
+    }
+    return settings;
 }
 
 } // namespace GameSounds

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +49,7 @@ private slots:
     void fileOfItsOwner();
     void gameSoundsFolder_data();
     void gameSoundsFolder();
+    void defaultsPlayTheGameSounds_data();
     void defaultsPlayTheGameSounds();
     void toPlay_data();
     void toPlay();
@@ -471,15 +473,32 @@ void tst_SoundSetFile::gameSoundsFolder()
     QCOMPARE(GameSounds::folder(tree.filePath(program)), QDir::cleanPath(tree.filePath(sounds)));
 }
 
+// The switch is off at first, and each wave file's line plays one of the game's own waves, which
+// the build makes.
+void tst_SoundSetFile::defaultsPlayTheGameSounds_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    const SoundSettings installed = GameSounds::defaults("/usr/share/zorbel2/sounds");
+    QTest::newRow("correct") << installed.correctSound << "/usr/share/zorbel2/sounds/correct.wav";
+    QTest::newRow("wrong") << installed.wrongSound << "/usr/share/zorbel2/sounds/incorrect.wav";
+    QTest::newRow("bad") << installed.badSound << "/usr/share/zorbel2/sounds/bad.wav";
+    QTest::newRow("ok") << installed.okSound << "/usr/share/zorbel2/sounds/ok.wav";
+    QTest::newRow("perfect") << installed.sound100 << "/usr/share/zorbel2/sounds/perfect.wav";
+}
+
 void tst_SoundSetFile::defaultsPlayTheGameSounds()
 {
-    QCOMPARE(GameSounds::defaults("/usr/share/zorbel2/sounds"),
-             (SoundSettings{.soundOn = false,
-                            .correctSound = "/usr/share/zorbel2/sounds/correct.wav",
-                            .wrongSound = "/usr/share/zorbel2/sounds/incorrect.wav",
-                            .badSound = "/usr/share/zorbel2/sounds/bad.wav",
-                            .okSound = "/usr/share/zorbel2/sounds/ok.wav",
-                            .sound100 = "/usr/share/zorbel2/sounds/perfect.wav"}));
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(path, expected);
+
+    const SoundSettings built = GameSounds::defaults(QStringLiteral(GAME_SOUNDS));
+    QVERIFY(!built.soundOn);
+    for (const SoundSettingLine& line : SoundSettingLines) {
+        if (const auto* wave = std::get_if<SoundSettingLine::WaveFile>(&line.field))
+            QVERIFY2(QFileInfo((built.*(*wave))).isFile(), qPrintable(built.*(*wave)));
+    }
 }
 
 // What the game plays with after reading the file: what the sound settings window's check box
