@@ -28,8 +28,8 @@ protected:
 };
 
 // Everything the game knows of one operation. The symbol is what the main window shows; the name is
-// what the settings line and the Hall of Fame show; the words are how a screen reader says the
-// symbol.
+// what the settings line and the Hall of Fame show; the words are how a screen reader says a
+// problem, %1 standing for the first number and %2 for the second.
 struct OperationRules
 {
     Operation operation;
@@ -70,14 +70,14 @@ inline void wholeQuotient(int start, int end, ProblemSink& table)
 
 // Every operation the game drills, each described once.
 inline constexpr OperationRules Operations[] = {
-    {Operation::Addition, "+", "Addition", "plus", false, OperationDrawing::eachPair,
+    {Operation::Addition, "+", "Addition", "%1 plus %2", false, OperationDrawing::eachPair,
      [](double a, double b) { return a + b; }},
-    {Operation::Subtraction, "-", "Subtraction", "minus", false,
+    {Operation::Subtraction, "-", "Subtraction", "%1 minus %2", false,
      OperationDrawing::noNegativeDifference, [](double a, double b) { return a - b; }},
-    {Operation::Multiplication, "X", "Multiplication", "times", false, OperationDrawing::eachPair,
-     [](double a, double b) { return a * b; }},
-    {Operation::Division, "/", "Division", "divided by", true, OperationDrawing::wholeQuotient,
-     [](double a, double b) { return a / b; }},
+    {Operation::Multiplication, "X", "Multiplication", "%1 times %2", false,
+     OperationDrawing::eachPair, [](double a, double b) { return a * b; }},
+    {Operation::Division, "/", "Division", "%1 divided by %2", true,
+     OperationDrawing::wholeQuotient, [](double a, double b) { return a / b; }},
 };
 
 inline constexpr std::size_t OperationCount = std::size(Operations);

@@ -7,9 +7,8 @@
 QString problemInWords(const Game& game)
 {
     const ProblemRow& problem = game.problem();
-    return QStringLiteral("%1 %2 %3")
-        .arg(QString::number(problem.first), QString::fromLatin1(rulesOf(game.operation).words),
-             QString::number(problem.second));
+    return QString::fromLatin1(rulesOf(game.operation).words)
+        .arg(QString::number(problem.first), QString::number(problem.second));
 }
 
 QString percentInWords(const Game& game)

@@ -26,9 +26,8 @@ private slots:
 void tst_Countdown::passesExactlyThroughTheTenths_data()
 {
     QTest::addColumn<GameLength>("length");
-    QTest::newRow("60") << GameLength::Seconds60;
-    QTest::newRow("120") << GameLength::Seconds120;
-    QTest::newRow("300") << GameLength::Seconds300;
+    for (GameLength length : TimedLengths)
+        QTest::addRow("%d", rulesOf(length).seconds) << length;
 }
 
 void tst_Countdown::passesExactlyThroughTheTenths()

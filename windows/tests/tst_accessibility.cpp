@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "WindowFixture.h"
+#include "fame/HallOfFameLayout.h"
 #include "fame/HallOfFameWindow.h"
 #include "forms/Announcer.h"
 #include "sound/SoundSettingsWindow.h"
 #include "testing/FileLines.h"
 #include "windows/Application.h"
+#include "windows/GameSettingsLayout.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -525,9 +527,14 @@ void tst_Accessibility::countdownAnnouncesOnlyItsMilestones_data()
     QTest::addColumn<QStringList>("announced");
     const QStringList last{"30 seconds left.", "10 seconds left.",
                            "Time is up. 1 right, 1 wrong, 50 percent, score 50."};
-    QTest::newRow("60 seconds") << "opt60sec" << last;
-    QTest::newRow("120 seconds") << "opt120sec" << QStringList{"60 seconds left."} + last;
-    QTest::newRow("300 seconds") << "opt300sec" << QStringList{"60 seconds left."} + last;
+    // Every timed length; one of more than a minute says the minute left too.
+    for (const auto& option : GameSettingsLayout::LengthOptions) {
+        const LengthRules& rules = rulesOf(option.key);
+        if (rules.fameBlock >= 0)
+            QTest::newRow(rules.caption)
+                << option.name
+                << (rules.seconds > 60 ? QStringList{"60 seconds left."} : QStringList()) + last;
+    }
 }
 
 // A timed game says the time left at a few moments, never each tenth of a second, and says that
@@ -972,23 +979,31 @@ void tst_Accessibility::optionGroupsSayTheirEnds_data()
     QTest::newRow("up from 60 seconds")
         << "frmGameSettings"
         << "opt60sec" << int(Qt::Key_Up) << "60 seconds is the first length.";
-    QTest::newRow("down from practice")
-        << "frmGameSettings"
-        << "optPractice" << int(Qt::Key_Down) << "Practice is the last length.";
+    // The last options, whichever they are.
+    const auto& lengths = GameSettingsLayout::LengthOptions;
+    const auto& operations = GameSettingsLayout::OperationOptions;
+    const auto& tables = HallOfFameLayout::TableOptions;
+    const QString lastLength =
+        QString::fromLatin1(rulesOf(lengths[lengths.size() - 1].key).caption);
+    const QString lastOperation =
+        QString::fromLatin1(rulesOf(operations[operations.size() - 1].key).name);
+    const QString lastTable = QString::fromLatin1(rulesOf(tables[tables.size() - 1].key).caption);
+    QTest::addRow("down from %s", qPrintable(lastLength.toLower()))
+        << "frmGameSettings" << lengths[lengths.size() - 1].name << int(Qt::Key_Down)
+        << lastLength + " is the last length.";
     QTest::newRow("up from addition")
         << "frmGameSettings"
         << "optAdd" << int(Qt::Key_Up) << "Addition is the first operation.";
-    QTest::newRow("down from division")
-        << "frmGameSettings"
-        << "optDiv" << int(Qt::Key_Down) << "Division is the last operation.";
+    QTest::addRow("down from %s", qPrintable(lastOperation.toLower()))
+        << "frmGameSettings" << operations[operations.size() - 1].name << int(Qt::Key_Down)
+        << lastOperation + " is the last operation.";
     QTest::newRow("inside the group") << "frmGameSettings"
                                       << "opt120sec" << int(Qt::Key_Down) << "";
     QTest::newRow("hall of fame, up")
         << "frmHallofFame"
         << "opt60" << int(Qt::Key_Up) << "60 seconds is the first length.";
-    QTest::newRow("hall of fame, down")
-        << "frmHallofFame"
-        << "opt300" << int(Qt::Key_Down) << "300 seconds is the last length.";
+    QTest::newRow("hall of fame, down") << "frmHallofFame" << tables[tables.size() - 1].name
+                                        << int(Qt::Key_Down) << lastTable + " is the last length.";
 }
 
 // An arrow that would move past the first or the last option of a group says so, and moves

@@ -352,22 +352,25 @@ void tst_Settings::optionsChosenThroughTheToggleAction_data()
     QTest::addColumn<QStringList>("toggled");
     QTest::addColumn<QString>("counter");
     QTest::addColumn<QString>("settingsOperation");
-    QTest::newRow("opt60sec") << QStringList{"opt300sec", "opt60sec"} << "60"
-                              << "Addition";
-    QTest::newRow("opt120sec") << QStringList{"opt120sec"} << "120"
-                               << "Addition";
-    QTest::newRow("opt300sec") << QStringList{"opt300sec"} << "300"
-                               << "Addition";
-    QTest::newRow("optPractice") << QStringList{"optPractice"} << "--"
-                                 << "Addition";
-    QTest::newRow("optAdd") << QStringList{"optDiv", "optAdd"} << "60"
-                            << "Addition";
-    QTest::newRow("optSub") << QStringList{"optSub"} << "60"
-                            << "Subtraction";
-    QTest::newRow("optMul") << QStringList{"optMul"} << "60"
-                            << "Multiplication";
-    QTest::newRow("optDiv") << QStringList{"optDiv"} << "60"
-                            << "Division";
+    // Each option, the first of a frame after another one, so that its toggle is what chooses it.
+    const auto& lengths = GameSettingsLayout::LengthOptions;
+    for (const auto& option : lengths) {
+        const LengthRules& rules = rulesOf(option.key);
+        QStringList toggled{QString::fromLatin1(option.name)};
+        if (&option == &lengths[0])
+            toggled.prepend(QString::fromLatin1(lengths[lengths.size() - 1].name));
+        QTest::newRow(option.name)
+            << toggled
+            << (rules.seconds > 0 ? QString::number(rules.seconds) : QStringLiteral("--"))
+            << "Addition";
+    }
+    const auto& operations = GameSettingsLayout::OperationOptions;
+    for (const auto& option : operations) {
+        QStringList toggled{QString::fromLatin1(option.name)};
+        if (&option == &operations[0])
+            toggled.prepend(QString::fromLatin1(operations[operations.size() - 1].name));
+        QTest::newRow(option.name) << toggled << "60" << rulesOf(option.key).name;
+    }
     QTest::newRow("both frames") << QStringList{"optPractice", "optMul"} << "--"
                                  << "Multiplication";
 }
