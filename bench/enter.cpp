@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -128,8 +129,10 @@ int main(int argc, char* argv[])
             const QString wave = folder.filePath(QStringLiteral("large.wav"));
             if (!writeSilentWave(wave, waveBytes.toUInt()))
                 return 1;
-            sounds.correctSound = sounds.wrongSound = sounds.badSound = sounds.okSound =
-                sounds.sound100 = wave;
+            for (const SoundSettingLine& line : SoundSettingLines) {
+                if (const auto* path = std::get_if<SoundSettingLine::WaveFile>(&line.field))
+                    sounds.*(*path) = wave;
+            }
         }
         if (!SoundSetFile::save(SoundSetFile::FileName, sounds))
             return 1;

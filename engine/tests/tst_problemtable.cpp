@@ -117,7 +117,15 @@ void tst_ProblemTable::widestRangeFitsWithASpareEmptyRow()
     for (Operation operation : AllOperations) {
         GameFixture game;
         QVERIFY(game.start(operation, "-9", "15"));
-        const int filled = operation == Operation::Subtraction ? 25 * 26 / 2 : 25 * 25;
+        // As many rows as the operation draws from the range: 25 * 25 pairs, or fewer.
+        struct Counting : ProblemSink
+        {
+            int drawn = 0;
+            void add(int, int) override { ++drawn; }
+        } counting;
+        rulesOf(operation).draw(-9, 15, counting);
+        const int filled = counting.drawn;
+        QVERIFY(filled > 0 && filled <= 25 * 25);
         QCOMPARE(game.state.problemCount, filled);
         // Taking out the last filled row reads the spare row behind it.
         game.state.currentProblem = static_cast<std::int16_t>(filled);

@@ -30,7 +30,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # keeps the source folder clean
-from desktop import Failure, Session, check, fail, option_names, run_test, within
+from desktop import Failure, Session, check, fail, find, option_names, run_test, within
 
 ORCA = "/usr/bin/orca"
 # The name the test's Orca runs under; anything but "orca".
@@ -215,7 +215,10 @@ def test(program):
         orca.heard("Escape does nothing here: Tab to Cancel or Done.")
         # A wrong answer's wave that cannot be read, with the sound on, for the practice game.
         session.type("gone.wav")
-        session.keys("Tab", "Tab", "Tab", "Tab")
+        # On from the second path box, past the others, to the switch.
+        boxes = find(session.window("Sound Settings", role="dialog"),
+                     lambda a: a.getRoleName() == "text")
+        session.keys(*["Tab"] * (len(boxes) - 1))
         orca.heard("Sound On/Off check box not checked.")
         session.keys("space", "alt+d")
         orca.heard("Answer text.")
