@@ -18,7 +18,7 @@ private slots:
     void killedWhileSavingTheSoundSettings();
 };
 
-// Every time the file must hold all six lines of either what was there or what was being saved.
+// Every time the file must hold every line of either what was there or what was being saved.
 void tst_SoundKill::killedWhileSavingTheSoundSettings()
 {
     constexpr int Kills = 300;
