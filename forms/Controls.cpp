@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <fontconfig/fontconfig.h>
+
 namespace Controls {
 
 namespace {
@@ -62,12 +64,16 @@ QAccessibleInterface* accessibleWindow(const QString& key, QObject* object)
 
 QFont makeFont(const QString& family, qreal points, int style)
 {
-    // Qt tries a face's substitutes only where the face itself is not found, so they are given
-    // without asking first whether it is installed, which would have Qt look fonts up twice.
     runOnce([] {
-        QFont::insertSubstitutions(
-            QStringLiteral("MS Sans Serif"),
-            {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+        // Told to fontconfig, which Qt asks for the faces that stand in for one that is not
+        // installed, rather than as Qt's substitutes of the face: with those, Qt would also ask
+        // fontconfig for the fallbacks of the stand-in it takes, a sort of every font there is.
+        static const char standIns[] =
+            "<fontconfig><alias binding=\"same\"><family>MS Sans Serif</family><prefer>"
+            "<family>Arial</family><family>Liberation Sans</family><family>Arimo</family>"
+            "</prefer></alias></fontconfig>";
+        FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(),
+                                       reinterpret_cast<const FcChar8*>(standIns), FcFalse);
     });
     QFont font(family);
     font.setPointSizeF(points);

@@ -2,12 +2,11 @@
 
 #include "Picture.h"
 
+#include "Assets.h"
 #include "forms/Once.h"
 
 #include <QAccessibleWidget>
-#include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -20,23 +19,12 @@ QAccessibleInterface* accessiblePicture(const QString& key, QObject* object)
     return nullptr;
 }
 
-// A rendering read as the format its name gives: a file read without one has Qt try every image
-// format plugin on it first.
-class Reader : public QImageReader
-{
-public:
-    explicit Reader(const QString& file) : QImageReader(file, QFileInfo(file).suffix().toLatin1())
-    {
-        setAutoDetectImageFormat(false);
-    }
-};
-
 } // namespace
 
 Picture::Picture(QWidget* parent, const char* name, const QRect& place, QStringList renderings,
                  Fit fit)
     : QWidget(parent), m_renderings(std::move(renderings)),
-      m_ownSize(Reader(m_renderings.first()).size()), m_fit(fit)
+      m_ownSize(Assets::pictureSize(m_renderings.first())), m_fit(fit)
 {
     runOnce([] { QAccessible::installFactory(&accessiblePicture); });
     setObjectName(QString::fromLatin1(name));
@@ -57,11 +45,11 @@ QPixmap Picture::pixmap(qreal devicePixelRatio) const
     // sizes come from the files' headers.
     QString file = m_renderings.last();
     for (const QString& rendering : m_renderings)
-        if (Reader(rendering).size().width() >= wanted.width()) {
+        if (Assets::pictureSize(rendering).width() >= wanted.width()) {
             file = rendering;
             break;
         }
-    QImage source = Reader(file).read();
+    QImage source = Assets::readPicture(file);
     if (source.size() != wanted)
         source = source.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_painted = QPixmap::fromImage(source);
