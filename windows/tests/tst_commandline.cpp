@@ -191,7 +191,9 @@ void tst_CommandLine::qtOptionsReachTheApplication_data()
     QTest::newRow("--reverse") << QStringList{"--reverse"};
     QTest::newRow("-qwindowgeometry") << QStringList{"-qwindowgeometry", "640x480+10+10"};
     QTest::newRow("-qwindowtitle") << QStringList{"-qwindowtitle", "Drill"};
-    QTest::newRow("-display, X11's") << QStringList{"-display", ":0"};
+    // A display number no X server of the machine takes, as the end-to-end tests' servers may
+    // take the first free ones while this runs.
+    QTest::newRow("-display, X11's") << QStringList{"-display", ":65000"};
     QTest::newRow("-geometry, X11's") << QStringList{"-geometry", "640x480"};
 }
 
