@@ -2,12 +2,12 @@
 
 #include "AccessibleOption.h"
 
+#include "Controls.h"
 #include "Once.h"
 
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 namespace {
 
@@ -45,9 +45,8 @@ QAccessible::State AccessibleOption::state() const
 QString AccessibleOption::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name && option()->accessibleName().isEmpty()) {
-        QString caption = option()->text();
         // The access key's mark is not read: "&Addition" is "Addition".
-        return caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        return Controls::withoutAccessKeyMark(option()->text());
     }
     return QAccessibleWidget::text(t);
 }

@@ -141,6 +141,19 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& name, Twips place, const
     return placeControl(new QCheckBox(caption, parent), name, place);
 }
 
+QString withoutAccessKeyMark(const QString& caption)
+{
+    // A loop rather than a regular expression: the first window with options would otherwise page
+    // in the regular expression library (some 380 kB resident) for this alone.
+    QString read;
+    read.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != u'&' || (i + 1 < caption.size() && caption[i + 1] == u'&'))
+            read += caption[i];
+    }
+    return read;
+}
+
 void makeFixedWindow(QWidget* window, const QString& caption, QPoint screenTwips)
 {
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

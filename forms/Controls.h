@@ -80,6 +80,10 @@ QPushButton* makeButton(QWidget* parent, const QString& name, Twips place, const
 QRadioButton* makeOption(QWidget* parent, const QString& name, Twips place, const QString& caption);
 QCheckBox* makeCheckBox(QWidget* parent, const QString& name, Twips place, const QString& caption);
 
+// A caption as a screen reader says it, without the mark of its access key: "&Addition" is
+// "Addition", and "&&" one ampersand (every "&" goes but one that another "&" follows).
+QString withoutAccessKeyMark(const QString& caption);
+
 // Makes a top-level window at a fixed place on the screen (its top left corner, in twips), with a
 // title bar and a close box but neither minimise nor maximise buttons, named by its caption for
 // screen readers. Call it once the window's size is fixed: a resize after it would put the client

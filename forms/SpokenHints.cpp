@@ -3,10 +3,10 @@
 #include "SpokenHints.h"
 
 #include "Announcer.h"
+#include "Controls.h"
 
 #include <QKeyEvent>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 namespace SpokenHints {
 namespace {
@@ -42,7 +42,7 @@ private:
 
 QString captionOf(const QRadioButton* option)
 {
-    return option->text().remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return Controls::withoutAccessKeyMark(option->text());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "fame/HallOfFameLayout.h"
 #include "fame/HallOfFameWindow.h"
 #include "forms/Announcer.h"
+#include "forms/Controls.h"
 #include "sound/SoundSettingsWindow.h"
 #include "testing/FileLines.h"
 #include "windows/Application.h"
@@ -75,6 +76,8 @@ private slots:
     void optionGroupsSayTheirEnds_data();
     void optionGroupsSayTheirEnds();
     void optionsLeaveTheirGroupsNameToTheGroup();
+    void optionsAreReadWithoutTheAccessKeyMark_data();
+    void optionsAreReadWithoutTheAccessKeyMark();
     void hallOfFameReadsThePlacesAgainOnTab();
 
 private:
@@ -1052,6 +1055,40 @@ void tst_Accessibility::optionsLeaveTheirGroupsNameToTheGroup()
         QVERIFY(option->isChecked());
     }
     QCOMPARE(nameOf(m_game->control<QGroupBox>("Frame1", settings)), QStringLiteral("Length"));
+}
+
+// An option's name leaves out the mark of its access key, as the option shows its caption: a
+// doubled ampersand is shown, and read, as one.
+void tst_Accessibility::optionsAreReadWithoutTheAccessKeyMark_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no mark") << "60 seconds"
+                             << "60 seconds";
+    QTest::newRow("first letter") << "&Addition"
+                                  << "Addition";
+    QTest::newRow("inner letter") << "Di&vision"
+                                  << "Division";
+    QTest::newRow("doubled") << "Tom && Jerry"
+                             << "Tom & Jerry";
+    QTest::newRow("doubled and a mark") << "&Tom && Jerry"
+                                        << "Tom & Jerry";
+    QTest::newRow("mark at the end") << "Practice&"
+                                     << "Practice";
+    QTest::newRow("mark alone") << "&"
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void tst_Accessibility::optionsAreReadWithoutTheAccessKeyMark()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    QWidget window;
+    QRadioButton* option =
+        Controls::makeOption(&window, QStringLiteral("optTest"), {0, 0, 1500, 300}, caption);
+    QCOMPARE(nameOf(option), name);
 }
 
 // The window's description read the places as it opened; Tab back to the option of the table
