@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <malloc.h>
+
 namespace {
 
 // Message boxes and prompts belong to the window the player is working in.
@@ -56,6 +58,9 @@ Application::Application() : m_mainWindow(m_state, *this)
 void Application::endTimedGame()
 {
     HallOfFame(m_mainWindow.drill()).addToFame();
+    // The name prompt has gone: the heap it freed goes back to the system before the Hall of
+    // Fame window is made, which would otherwise hold its own window beside it at the peak.
+    malloc_trim(0);
     m_mainWindow.showHallOfFame();
 }
 
