@@ -112,10 +112,15 @@ struct Player : ScriptedPlayer
         const int ticks = int(settings.length) * 10;
         int ticked = 0;
         int right = 0;
+        // Each answer's judgement plays its wave; a sound of the game's other moments is not one.
+        const QString& rightWave = state.sounds.correctSound;
+        const QString& wrongWave = state.sounds.wrongSound;
+        QStringList judged;
         for (int n = 0; n < answers; ++n) {
             const bool wrong = (game + n) % 5 == 0;
             answerCounted(wrong ? rightAnswer() + u'1' : rightAnswer());
             right += wrong ? 0 : 1;
+            judged << (wrong ? wrongWave : rightWave);
             for (; ticked < ticks * (n + 1) / (answers + 1); ++ticked)
                 drill.countdownTick();
         }
@@ -127,9 +132,15 @@ struct Player : ScriptedPlayer
             failure = QStringLiteral("counted %1 instead of %2").arg(counts, expected);
             return false;
         }
-        if (platform.played.size() != answers) {
-            failure =
-                QStringLiteral("%1 sounds for %2 answers").arg(platform.played.size()).arg(answers);
+        QStringList judgements;
+        for (const QString& wave : std::as_const(platform.played)) {
+            if (wave == rightWave || wave == wrongWave)
+                judgements << wave;
+        }
+        if (judgements != judged) {
+            failure = QStringLiteral("%1 judgements' sounds for %2 answers, or not in their order")
+                          .arg(judgements.size())
+                          .arg(answers);
             return false;
         }
         if (settings.length == GameLength::Practice)

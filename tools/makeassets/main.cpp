@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// makeassets: draws the banner and icons and synthesises the sound effects
-// of Zorbel 2. Usage: makeassets <output folder>
+// makeassets: draws the banner and icons of Zorbel 2. Usage: makeassets <output folder>
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <numbers>
 #include <vector>
 
 namespace {
@@ -288,141 +285,6 @@ bool makeImages()
     return ok;
 }
 
-// ---------------------------------------------------------------- sounds
-
-constexpr int SampleRate = 22050;
-constexpr double PeakLevel = 0.708; // about -3 dBFS
-
-using Samples = std::vector<double>;
-
-// Adds a tone made of the given harmonic amplitudes. It rises over a few
-// milliseconds, decays exponentially at `decay` per second, and fades to
-// silence over its last 20 ms so that it ends without a click.
-void addTone(Samples& out, double start, double length, double freq, double gain,
-             const std::vector<double>& harmonics, double decay)
-{
-    constexpr double attack = 0.006;
-    constexpr double release = 0.02;
-    const size_t first = size_t(start * SampleRate);
-    const size_t count = size_t(length * SampleRate);
-    if (out.size() < first + count)
-        out.resize(first + count, 0.0);
-    for (size_t i = 0; i < count; ++i) {
-        const double t = double(i) / SampleRate;
-        double env = std::exp(-decay * t);
-        if (t < attack)
-            env *= t / attack;
-        if (t > length - release)
-            env *= std::max(0.0, (length - t) / release);
-        double v = 0;
-        for (size_t h = 0; h < harmonics.size(); ++h)
-            v += harmonics[h] * std::sin(2 * std::numbers::pi * freq * double(h + 1) * t);
-        out[first + i] += gain * env * v;
-    }
-}
-
-bool writeWav(Samples samples, const QString& name)
-{
-    samples.resize(samples.size() + SampleRate / 100, 0.0); // 10 ms of silence
-    double peak = 0;
-    for (double s : samples)
-        peak = std::max(peak, std::abs(s));
-    const double scale = peak > 0 ? PeakLevel / peak : 0;
-
-    QByteArray data;
-    auto put16 = [&](quint16 v) {
-        data.append(char(v & 0xff));
-        data.append(char(v >> 8));
-    };
-    auto put32 = [&](quint32 v) {
-        put16(quint16(v & 0xffff));
-        put16(quint16(v >> 16));
-    };
-    const quint32 dataBytes = quint32(samples.size() * 2);
-    data.append("RIFF");
-    put32(36 + dataBytes);
-    data.append("WAVEfmt ");
-    put32(16); // fmt chunk size
-    put16(1);  // PCM
-    put16(1);  // mono
-    put32(SampleRate);
-    put32(SampleRate * 2); // bytes per second
-    put16(2);              // bytes per frame
-    put16(16);             // bits per sample
-    data.append("data");
-    put32(dataBytes);
-    for (double s : samples)
-        put16(quint16(qint16(std::lround(s * scale * 32767))));
-
-    QFile file(outDir.filePath(name));
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-    return report(ok, name);
-}
-
-// Note frequencies in Hz.
-constexpr double D4 = 293.66, E4 = 329.63, G4 = 392.00, C5 = 523.25, E5 = 659.26, G5 = 783.99,
-                 C6 = 1046.50, E6 = 1318.51;
-
-bool makeSounds()
-{
-    const std::vector<double> bell{1.0, 0.0, 0.35, 0.0, 0.12};
-    const std::vector<double> soft{1.0, 0.3, 0.12};
-    const std::vector<double> square{1.0,     0.0, 1.0 / 3, 0.0, 1.0 / 5, 0.0,
-                                     1.0 / 7, 0.0, 1.0 / 9, 0.0, 1.0 / 11};
-    const std::vector<double> brass{1.0, 0.5, 0.3, 0.18, 0.1};
-    // Each sound by its name in the list of the game's waves.
-    std::map<QString, Samples> made;
-
-    Samples& correct = made[QStringLiteral("correct")];
-    addTone(correct, 0.00, 0.14, G5 * 2, 0.8, bell, 12);
-    addTone(correct, 0.09, 0.21, C6 * 2, 1.0, bell, 9);
-
-    Samples& incorrect = made[QStringLiteral("incorrect")];
-    addTone(incorrect, 0.00, 0.35, 150, 1.0, square, 3);
-    addTone(incorrect, 0.00, 0.35, 146, 0.6, square, 3);
-
-    Samples& bad = made[QStringLiteral("bad")];
-    addTone(bad, 0.00, 0.24, G4, 1.0, soft, 3);
-    addTone(bad, 0.24, 0.24, E4, 1.0, soft, 3);
-    // Two slightly detuned voices give the last note a sad wobble.
-    addTone(bad, 0.48, 0.42, D4, 0.6, soft, 4);
-    addTone(bad, 0.48, 0.42, D4 * 1.012, 0.6, soft, 4);
-
-    Samples& okJingle = made[QStringLiteral("ok")];
-    addTone(okJingle, 0.00, 0.20, G4, 0.9, bell, 6);
-    addTone(okJingle, 0.18, 0.20, C5, 0.9, bell, 6);
-    addTone(okJingle, 0.36, 0.44, E5, 1.0, bell, 4);
-
-    Samples& perfect = made[QStringLiteral("perfect")];
-    addTone(perfect, 0.00, 0.12, C5, 0.8, brass, 2);
-    addTone(perfect, 0.10, 0.12, E5, 0.8, brass, 2);
-    addTone(perfect, 0.20, 0.12, G5, 0.8, brass, 2);
-    addTone(perfect, 0.30, 0.55, C6, 0.9, brass, 2.5);
-    addTone(perfect, 0.30, 0.55, G5, 0.5, brass, 2.5);
-    addTone(perfect, 0.30, 0.55, E6, 0.4, bell, 3);
-
-    // Written in the list's order; a name the list has and this program not, or the other way
-    // round, would leave the game without a wave or with one nothing installs.
-    bool ok = true;
-    for (const QString& name : QStringLiteral(GAME_SOUNDS).split(u',')) {
-        const auto sound = made.find(name);
-        if (sound == made.end()) {
-            std::fprintf(stderr, "the list of sounds names %s, which makeassets does not make\n",
-                         qPrintable(name));
-            ok = false;
-            continue;
-        }
-        ok &= writeWav(sound->second, name + QStringLiteral(".wav"));
-        made.erase(sound);
-    }
-    for (const auto& [name, samples] : made) {
-        std::fprintf(stderr, "makeassets makes %s, which the list of sounds lacks\n",
-                     qPrintable(name));
-        ok = false;
-    }
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -441,7 +303,5 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const bool imagesOk = makeImages();
-    const bool soundsOk = makeSounds();
-    return imagesOk && soundsOk ? 0 : 1;
+    return makeImages() ? 0 : 1;
 }
