@@ -163,6 +163,12 @@ void tst_Soak::hundredThousandAnswers()
 {
     Player player;
     turnEverySoundOn(player.state.sounds);
+    // Each wave file a name of its own, so that what was played says which moment played it.
+    for (const SoundSettingLine& line : SoundSettingLines) {
+        if (const auto* wave = std::get_if<SoundSettingLine::WaveFile>(&line.field))
+            player.state.sounds.*(*wave) =
+                QString::fromLatin1(line.ownWave) + QStringLiteral(".wav");
+    }
     // Every operation with every range, over and over, each time round with the next length.
     QList<GameSettings> games;
     for (int start = LowestRangeStart; start <= HighestRangeEnd; ++start)
