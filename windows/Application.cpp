@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -96,6 +97,12 @@ QString Application::askText(const QString& prompt, const QString& title,
             cancel->setAccessibleDescription(QStringLiteral(
                 "Enters your score in the Hall of Fame with no name, as Escape does"));
     }
+    // The buttons have their icons now. Looking them up in the icon theme read and kept the
+    // theme's index, some 0.5 MB of heap, for icons no other window asks for: setting the same
+    // search paths again drops what was read, and the heap goes back to the system before the
+    // prompt shows, when the game's memory peaks.
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths());
+    malloc_trim(0);
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
