@@ -3,6 +3,7 @@
 #include "AccessibleTextBox.h"
 
 #include "Once.h"
+#include "ReadingLines.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -99,6 +100,11 @@ QAccessible::State AccessibleTextBox::state() const
     state.passwordEdit = !shown();
     state.selectableText = true;
     return state;
+}
+
+QRect AccessibleTextBox::rect() const
+{
+    return ReadingLines::reportedPlace(box(), QAccessibleWidget::rect());
 }
 
 QString AccessibleTextBox::text(QAccessible::Text type) const

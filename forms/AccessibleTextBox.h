@@ -22,6 +22,8 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
+    // Its place over the band it is read on (see ReadingLines).
+    QRect rect() const override;
     QString text(QAccessible::Text type) const override;
     void setText(QAccessible::Text type, const QString& text) override;
 

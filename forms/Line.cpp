@@ -4,6 +4,7 @@
 
 #include "Controls.h"
 #include "Once.h"
+#include "ReadingLines.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -12,11 +13,22 @@ using Controls::toPixels;
 
 namespace {
 
-// A screen reader sees the line as a separator.
+// A screen reader sees the line as a separator, over the band it is read on.
+class AccessibleLine : public QAccessibleWidget
+{
+public:
+    explicit AccessibleLine(Line* line) : QAccessibleWidget(line, QAccessible::Separator) {}
+
+    QRect rect() const override
+    {
+        return ReadingLines::reportedPlace(widget(), QAccessibleWidget::rect());
+    }
+};
+
 QAccessibleInterface* accessibleLine(const QString& key, QObject* object)
 {
     if (key == QLatin1String(Line::staticMetaObject.className()) && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Separator);
+        return new AccessibleLine(static_cast<Line*>(object));
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "forms/Announcer.h"
 #include "forms/Controls.h"
 #include "forms/Line.h"
+#include "forms/ReadingLines.h"
 #include "sound/GameSounds.h"
 #include "sound/SoundSetFile.h"
 #include "sound/SoundSettingsWindow.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(GameState& state, Platform& platform, QWidget* parent)
     red.setColor(QPalette::Window, QColor(255, 0, 0));
     client->setPalette(red);
     client->setFont(defaultFont());
+    ReadingLines::reviewLabelsOf(client);
     setCentralWidget(client);
     createControls(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -185,6 +187,7 @@ void MainWindow::createControls(QWidget* client)
 
     m_announcer = new Announcer(client);
 
+    readAsTheEyeDoes();
     describe();
 
     m_shownIn = {
@@ -243,6 +246,26 @@ void MainWindow::showField(Field field)
         break;
     }
     m_describeProblem->start();
+}
+
+// A screen reader's review of the window line by line (Orca's flat review) reads it top to bottom
+// as the eye does: each count on the line of its heading, which it stands a little above; the
+// settings with their title; the time with what it counts; and the division's problem, whose
+// rows stand level with the counters' (the answer box with WRONG, the bracket's bar with TOTAL,
+// the divisor and the dividend with PERCENT), just above them, with the bracket's side between
+// the divisor and the dividend. The problems of the other operations stand between the
+// counters' rows, and the lines that divide the window clear their neighbours as they stand.
+void MainWindow::readAsTheEyeDoes()
+{
+    for (const auto& [heading, count] :
+         {std::pair{correctHeading, correctCount}, std::pair{wrongHeading, wrongCount},
+          std::pair{totalHeading, totalCount}, std::pair{percentHeading, percentCount},
+          std::pair{scoreHeading, scoreCount}})
+        ReadingLines::readOnLineOf(count, heading);
+    ReadingLines::readOnOneLine({settingsHeading, settingsOperation, settingsRange});
+    ReadingLines::readOnOneLine({timeLeftLabel, lengthLabel});
+    ReadingLines::readAboveLevel({divisionAnswerBox, divisionBar, divisorLabel, dividendLabel});
+    ReadingLines::readOnLineOf(divisionSide, divisorLabel);
 }
 
 // What a screen reader says besides the texts on display, which are the labels' names.
@@ -386,8 +409,12 @@ void MainWindow::showLayout()
     const bool divisionLayout = m_display.divisionLayout();
     // The new layout's answer box appears before the other one hides, so that the keyboard
     // focus passes from the hidden box to the shown one.
-    for (QWidget* control : divisionLayout ? division : standard)
+    for (QWidget* control : divisionLayout ? division : standard) {
+        if (!control->isHidden())
+            continue;
         control->show();
+        ReadingLines::renewForScreenReaders(control);
+    }
     for (QWidget* control : divisionLayout ? standard : division)
         control->hide();
 }

@@ -65,6 +65,7 @@ private:
     QLineEdit* answerBoxOnDisplay() const;
     void focusAnswerBoxSoon(bool evenFromMenu);
     void focusAnswerBox(bool evenFromMenu);
+    void readAsTheEyeDoes();
     void describe();
     void describeProblem();
     QString judgementInWords() const;
