@@ -9,12 +9,14 @@ Launch; Sound Settings, each path read whole and once, Escape's hint, the sound 
 a wrong answer's wave that cannot be read; the Game menu, the game settings window by Tab and
 arrows, each group named once, the ends of a group and Escape's hint, a refused range, its box
 and why, with the focus back in that box; a practice game on the range 1 to 1, where every
-problem is 1 plus 1, its settings said first, with right and wrong answers, the judgement before
-the message of the wave that cannot be read, the time and the settings on demand; a 60-second
-game started after the menu bar kept the focus through About and its Escape, with its spoken
-milestones, its end with the counters and the name prompt as a name box with buttons that say
-what they do; the Hall of Fame read by rank, and place by place in Orca's review of its lines,
-again as Tab comes back to its option; Exit.
+problem is 1 plus 1, its settings said first, with right and wrong answers, the main window read
+line by line in Orca's review as the eye reads it, the judgement before the message of the wave
+that cannot be read, the time and the settings on demand; a practice game of division on 1 to
+1, the main window's division layout read line by line in the same way; a 60-second game started
+after the menu bar kept the focus through About and its Escape, with its spoken milestones, its
+end with the counters and the name prompt as a name box with buttons that say what they do; the
+Hall of Fame read by rank, and place by place in Orca's review of its lines, again as Tab comes
+back to its option; Exit.
 
 Orca is run from a copy of its launcher that writes its log line by line (the launcher's own
 file is block-buffered) and that bears a process name of its own: Orca will not start while a
@@ -181,6 +183,40 @@ def never(utterances, name, what):
           f"{utterances}")
 
 
+# Orca's review of the main window's lines after the first answer of a practice game on 1 to 1,
+# top to bottom as the eye reads them: the menu bar, the line that divides the window, then each
+# row of the problem and of the counters (a count with its heading), the problem's answer box,
+# the settings with their title, the line over the banner, the banner, and the time with what it
+# counts. In the division layout, the answer box above the bracket, the bracket's bar, and the
+# divisor and the dividend either side of the bracket's side.
+ADDITION_LINES = ["Game About", "separator", "1", "CORRECT: 1", "WRONG: 0", "+ 1", "TOTAL: 1",
+                  "PERCENT:  100%", "separator", "SCORE: 100", "Answer",
+                  "CURRENT SETTINGS Addition Numbers 1 - 1", "separator", "Zorbel 2",
+                  "-- PRACTICE"]
+DIVISION_LINES = ["Game About", "separator", "CORRECT: 1", "Answer", "WRONG: 0", "separator",
+                  "TOTAL: 1", "1 separator 1", "PERCENT:  100%", "SCORE: 100",
+                  "CURRENT SETTINGS Division Numbers 1 - 1", "separator", "Zorbel 2",
+                  "-- PRACTICE"]
+
+
+def review_main_window(session, orca, lines):
+    """Reads the main window in Orca's review of its lines: the line of the answer box, which has
+    the focus, each line up to the top (the keypad's 7), then each line down to the bottom (the
+    keypad's 9). Each key must read its line, and no other line of the window on the way."""
+    def reviewed(key, line):
+        session.keys(key)
+        heard = orca.heard(line)
+        others = [said for said in heard[:-1] if said in lines]
+        check(not others, f"Orca read {others} before {line!r} as {key} moved its review")
+
+    focus = lines.index("Answer")
+    reviewed("KP_Up", "Answer")
+    for line in reversed(lines[:focus]):
+        reviewed("KP_Home", line)
+    for line in lines[1:]:
+        reviewed("KP_Page_Up", line)
+
+
 # Back in the main window, Orca names its frame before the answer box, or on a busy machine only
 # the box: the box is what is waited for.
 
@@ -285,6 +321,7 @@ def test(program):
         session.type("2")
         session.keys("Return")
         orca.heard("Right. 1 plus 1.")
+        review_main_window(session, orca, ADDITION_LINES)
         # The wrong answer's wave cannot be read: the judgement comes before the message, and
         # the problem once, after it.
         session.type("3")
@@ -303,6 +340,35 @@ def test(program):
         session.keys("F2")
         orca.heard("Practice: correct 2, wrong 1, total 3, percent 66, score 132. Addition, 1 to "
                    "1, practice.")
+
+        # A practice game of division on 1 to 1, every problem 1 divided by 1, in the window's
+        # division layout: its controls, hidden as Orca reviewed the window above, are read too.
+        session.keys("alt+g")
+        orca.heard("Start.")
+        session.keys("Return")
+        orca.heard("Game Settings dialog.", "60 seconds.", "selected radio button")
+        settings = session.window("Game Settings", role="dialog")
+        lengths = option_names(settings, "Length")
+        session.keys(*["Down"] * lengths.index("Practice"))
+        orca.heard("Practice.", "selected radio button")
+        session.keys("Tab")
+        orca.heard("Operation panel.", "Addition.", "selected radio button")
+        session.keys(*["Down"] * option_names(settings, "Operation").index("Division"))
+        orca.heard("Division.", "selected radio button")
+        session.keys("Tab")
+        orca.heard("Range (0-15): text.", "0 selected.")
+        session.type("1")
+        session.keys("Tab")
+        orca.heard("Range end text.", "9 selected.")
+        session.type("1")
+        session.keys("Tab", "Tab")
+        orca.heard("OK push button.")
+        session.keys("space")
+        orca.heard("Answer text.", "Division, 1 to 1, practice. 1 divided by 1.")
+        session.type("1")
+        session.keys("Return")
+        orca.heard("Right. 1 divided by 1.")
+        review_main_window(session, orca, DIVISION_LINES)
 
         # A 60-second addition game on 0 to 9, the settings window's defaults, started after the
         # menu bar was left holding the focus and About was opened from it: every key still

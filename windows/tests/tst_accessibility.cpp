@@ -5,6 +5,7 @@
 #include "fame/HallOfFameWindow.h"
 #include "forms/Announcer.h"
 #include "forms/Controls.h"
+#include "forms/ReadingLines.h"
 #include "sound/SoundSettingsWindow.h"
 #include "testing/FileLines.h"
 #include "windows/Application.h"
@@ -28,6 +29,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -62,6 +65,8 @@ private slots:
     void hallOfFameReadsEachPlaceByRank_data();
     void hallOfFameReadsEachPlaceByRank();
     void hallOfFameRowsReadWithTheirRanks();
+    void mainWindowReadsLineByLineAsTheEyeDoes_data();
+    void mainWindowReadsLineByLineAsTheEyeDoes();
     void textBoxIsReadWhole_data();
     void textBoxIsReadWhole();
     void namePromptIsANameBox();
@@ -699,6 +704,144 @@ void tst_Accessibility::hallOfFameRowsReadWithTheirRanks()
     for (QWidget* mark : marks)
         mark->hide();
     QCOMPARE(window->grab().toImage(), shown);
+}
+
+namespace {
+
+// What a screen reader's review of a window's lines reads of one control, and where.
+struct Zone
+{
+    QString text;
+    QRect place;
+};
+
+// The controls under an accessible object that such a review reads, as Orca takes them: those on
+// display that hold no others and have a place, each by its name, or a separator, which has none,
+// by its role.
+void collectZones(QAccessibleInterface* accessible, QList<Zone>& zones)
+{
+    if (accessible->state().invisible)
+        return;
+    if (accessible->childCount() > 0) {
+        for (int i = 0; i < accessible->childCount(); ++i)
+            collectZones(accessible->child(i), zones);
+        return;
+    }
+    QString text = accessible->text(QAccessible::Name);
+    if (text.isEmpty() && accessible->role() == QAccessible::Separator)
+        text = QStringLiteral("separator");
+    if (!text.isEmpty() && !accessible->rect().isEmpty())
+        zones << Zone{text, accessible->rect()};
+}
+
+// Orca's rule for a control on the line of the one before it: their places overlap from top to
+// bottom, and their middles stand at most the tolerance apart.
+bool onOneLine(const QRect& one, const QRect& other)
+{
+    if (std::max(one.top(), other.top()) >=
+        std::min(one.top() + one.height(), other.top() + other.height()))
+        return false;
+    const double middle = one.top() + one.height() / 2.0;
+    const double otherMiddle = other.top() + other.height() / 2.0;
+    return std::abs(middle - otherMiddle) <= ReadingLines::ReviewTolerance;
+}
+
+// The lines the review reads, from the top: the controls taken by their tops, each joining the
+// line of the one before it where the two stand on one line, and each line read left to right.
+QStringList reviewedLines(QList<Zone> zones)
+{
+    std::stable_sort(zones.begin(), zones.end(),
+                     [](const Zone& a, const Zone& b) { return a.place.top() < b.place.top(); });
+    QList<QList<Zone>> lines;
+    for (const Zone& zone : std::as_const(zones)) {
+        if (lines.isEmpty() || !onOneLine(lines.last().last().place, zone.place))
+            lines.append(QList<Zone>());
+        lines.last() << zone;
+    }
+    QStringList read;
+    for (QList<Zone>& line : lines) {
+        std::stable_sort(line.begin(), line.end(), [](const Zone& a, const Zone& b) {
+            return a.place.left() < b.place.left();
+        });
+        QStringList texts;
+        for (const Zone& zone : std::as_const(line))
+            texts << zone.text;
+        read << texts.join(u' ');
+    }
+    return read;
+}
+
+} // namespace
+
+void tst_Accessibility::mainWindowReadsLineByLineAsTheEyeDoes_data()
+{
+    QTest::addColumn<QStringList>("operations");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("before the first game")
+        << QStringList()
+        << QStringList{"separator",
+                       "0",
+                       "CORRECT: 0",
+                       "WRONG: 0",
+                       "+ 0",
+                       "TOTAL: 0",
+                       "PERCENT: 0",
+                       "separator",
+                       "SCORE: 0",
+                       "Answer",
+                       "CURRENT SETTINGS Thanks for downloading Zorbel 2",
+                       "separator",
+                       "Zorbel 2",
+                       "00.0 SECONDS"};
+    const QStringList addition = {"separator",
+                                  "1",
+                                  "CORRECT: 1",
+                                  "WRONG: 0",
+                                  "+ 1",
+                                  "TOTAL: 1",
+                                  "PERCENT:  100%",
+                                  "separator",
+                                  "SCORE: 100",
+                                  "Answer",
+                                  "CURRENT SETTINGS Addition Numbers 1 - 1",
+                                  "separator",
+                                  "Zorbel 2",
+                                  "-- PRACTICE"};
+    QTest::newRow("addition") << QStringList{"optAdd"} << addition;
+    // The division's answer box, bracket and numbers stand level with the counters' rows.
+    QTest::newRow("division") << QStringList{"optDiv"}
+                              << QStringList{
+                                     "separator",     "CORRECT: 1",
+                                     "Answer",        "WRONG: 0",
+                                     "separator",     "TOTAL: 1",
+                                     "1 separator 1", "PERCENT:  100%",
+                                     "SCORE: 100",    "CURRENT SETTINGS Division Numbers 1 - 1",
+                                     "separator",     "Zorbel 2",
+                                     "-- PRACTICE"};
+    QTest::newRow("addition after division") << QStringList{"optDiv", "optAdd"} << addition;
+}
+
+// A screen reader's review of the main window's lines (Orca's flat review, by its rule for the
+// controls of one line) reads the window's client area as the eye does, top to bottom, in both
+// layouts: each count on the line of its heading, the problem's rows and the dividing lines on
+// lines of their own, the answer box alone, the settings on the line of their title, and the
+// time with what it counts. Here after a right answer of a practice game on 1 to 1 of each
+// operation in turn.
+void tst_Accessibility::mainWindowReadsLineByLineAsTheEyeDoes()
+{
+    QFETCH(QStringList, operations);
+    QFETCH(QStringList, lines);
+    MainWindow& window = m_game->window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const QString& operation : std::as_const(operations)) {
+        startGame("optPractice", qPrintable(operation), "1", "1");
+        answer(m_game->rightAnswer());
+        QCOMPARE(m_game->text("lblCorrectNum"), QStringLiteral("1"));
+    }
+    QList<Zone> zones;
+    collectZones(accessibleOf(window.centralWidget()), zones);
+    QCOMPARE(reviewedLines(zones), lines);
 }
 
 void tst_Accessibility::textBoxIsReadWhole_data()
