@@ -250,23 +250,26 @@ bool writeWave(Samples samples, const std::filesystem::path& path)
     for (double s : samples)
         put16(uint16_t(int16_t(std::lround(s * scale * 32767))));
 
-    // Written beside and renamed, so that a build stopped halfway leaves no cut wave behind.
+    // Written beside and renamed, so that a build stopped halfway leaves no cut wave behind, and
+    // a wave that cannot be written leaves nothing.
     std::filesystem::path part = path;
     part += ".part";
+    std::error_code error;
+    bool written = false;
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out.write(data.data(), std::streamsize(data.size())) || !out.flush()) {
-            std::fprintf(stderr, "%s: cannot be written\n", part.c_str());
-            return false;
-        }
+        written = out.write(data.data(), std::streamsize(data.size())) && out.flush();
     }
-    std::error_code error;
-    std::filesystem::rename(part, path, error);
-    if (error) {
+    if (!written) {
+        std::fprintf(stderr, "%s: cannot be written\n", part.c_str());
+    } else {
+        std::filesystem::rename(part, path, error);
+        if (!error)
+            return true;
         std::fprintf(stderr, "%s: %s\n", path.c_str(), error.message().c_str());
-        return false;
     }
-    return true;
+    std::filesystem::remove(part, error);
+    return false;
 }
 
 } // namespace
