@@ -9,6 +9,7 @@
 
 #include <QAccessibleWidget>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,7 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <fontconfig/fontconfig.h>
+#include <algorithm>
 
 namespace Controls {
 
@@ -60,22 +61,39 @@ QAccessibleInterface* accessibleWindow(const QString& key, QObject* object)
     return new QAccessibleWidget(widget, QAccessible::Dialog);
 }
 
+// The faces that stand in for a face of the layouts where it is not installed: Arial's metrics
+// are those the captions were fitted to, where the desktop's sans face would cut them off.
+QStringList standInsOf(const QString& family)
+{
+    if (family == u"MS Sans Serif")
+        return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                QStringLiteral("Arimo")};
+    if (family == u"Arial")
+        return {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
+    return {};
+}
+
+bool installed(const QString& family)
+{
+    return !QFontDatabase::styles(family).isEmpty();
+}
+
 } // namespace
+
+QString installedFace(const QString& family)
+{
+    if (installed(family))
+        return family;
+    const QStringList standIns = standInsOf(family);
+    const auto found = std::find_if(standIns.begin(), standIns.end(), installed);
+    return found == standIns.end() ? family : *found;
+}
 
 QFont makeFont(const QString& family, qreal points, int style)
 {
-    runOnce([] {
-        // Told to fontconfig, which Qt asks for the faces that stand in for one that is not
-        // installed, rather than as Qt's substitutes of the face: with those, Qt would also ask
-        // fontconfig for the fallbacks of the stand-in it takes, a sort of every font there is.
-        static const char standIns[] =
-            "<fontconfig><alias binding=\"same\"><family>MS Sans Serif</family><prefer>"
-            "<family>Arial</family><family>Liberation Sans</family><family>Arimo</family>"
-            "</prefer></alias></fontconfig>";
-        FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(),
-                                       reinterpret_cast<const FcChar8*>(standIns), FcFalse);
-    });
-    QFont font(family);
+    // The stand-in alone: with the face named after it, Qt would also have fontconfig sort every
+    // font by its likeness to the stand-in, for the characters it lacks.
+    QFont font(installedFace(family));
     font.setPointSizeF(points);
     font.setBold(style & Bold);
     font.setUnderline(style & Underlined);

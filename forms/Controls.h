@@ -54,9 +54,12 @@ enum FontStyle
     Underlined = 2,
 };
 
-// A face by name and point size. Where "MS Sans Serif", the layouts' face, is not installed, Arial
-// stands in: it has the narrow widths the captions were fitted to, where the desktop's sans face
-// would cut them off.
+// The face named where it is installed, else the first installed of those that stand in for it:
+// for "MS Sans Serif", the layouts' face, Arial or a face with Arial's metrics (Liberation Sans,
+// Arimo); for Arial, one of those two. Asked for a face that is not installed, Qt would first have
+// fontconfig sort every font there is by its likeness to the one named.
+QString installedFace(const QString& family);
+// A face by name and point size, drawn in the face installedFace gives.
 QFont makeFont(const QString& family, qreal points, int style = Regular);
 
 // The face the layouts were drawn with; every control that names no font of its own uses it.

@@ -3,6 +3,7 @@
 #include "FameTesting.h"
 #include "fame/HallOfFameLayout.h"
 #include "fame/HallOfFameWindow.h"
+#include "forms/Controls.h"
 #include "forms/Line.h"
 #include "forms/testing/Accessibility.h"
 
@@ -185,7 +186,7 @@ void tst_FameWindow::controls()
     QCOMPARE(control->geometry(),
              QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
     QCOMPARE(control->property("text").toString(), caption);
-    QCOMPARE(control->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(control->font().family(), Controls::installedFace(QStringLiteral("MS Sans Serif")));
     QCOMPARE(control->font().pointSizeF(), points);
     QCOMPARE(control->font().bold(), bold);
     if (auto* label = qobject_cast<QLabel*>(control)) {

@@ -6,6 +6,7 @@
 #include "windows/GameSettingsLayout.h"
 #include "windows/Picture.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +34,8 @@ private slots:
     void captions();
     void fontsResolve_data();
     void fontsResolve();
+    void installedFaces_data();
+    void installedFaces();
     void lines_data();
     void lines();
     void redShowsBehindTheLabels_data();
@@ -295,7 +298,9 @@ void tst_Layout::controls()
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
     const QFont font = widget->font();
-    QCOMPARE(font.family(), family);
+    // The layout's face where it is installed, else its stand-in: a face Qt finds as asked.
+    QCOMPARE(font.family(), Controls::installedFace(family));
+    QVERIFY2(!QFontDatabase::styles(font.family()).isEmpty(), qPrintable(font.family()));
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.underline(), underline);
@@ -382,6 +387,34 @@ void tst_Layout::fontsResolve()
     const QStringList arialMetrics = {"Arial", "Liberation Sans", "Arimo"};
     QVERIFY2(arialMetrics.contains(face.family()), qPrintable(face.family()));
     QVERIFY(face.bold());
+}
+
+void tst_Layout::installedFaces_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QStringList>("faces");
+    const QStringList arialMetrics = {"Arial", "Liberation Sans", "Arimo"};
+    QTest::newRow("the layouts' face")
+        << "MS Sans Serif" << QStringList{"MS Sans Serif"} + arialMetrics;
+    QTest::newRow("Arial") << "Arial" << arialMetrics;
+    QTest::newRow("a face installed") << "Liberation Sans" << QStringList{"Liberation Sans"};
+    QTest::newRow("a face not installed, with no stand-in")
+        << "No Such Face" << QStringList{"No Such Face"};
+}
+
+// The face asked for is the one named where it is installed, else a stand-in that is installed;
+// a face with no stand-in is asked for as named, and Qt's own fallback applies.
+void tst_Layout::installedFaces()
+{
+    QFETCH(QString, family);
+    QFETCH(QStringList, faces);
+    const QString face = Controls::installedFace(family);
+    QVERIFY2(faces.contains(face), qPrintable(face));
+    const bool installed = !QFontDatabase::styles(family).isEmpty();
+    if (installed || faces.size() == 1)
+        QCOMPARE(face, family);
+    else
+        QVERIFY2(!QFontDatabase::styles(face).isEmpty(), qPrintable(face));
 }
 
 void tst_Layout::lines_data()
